@@ -1,0 +1,41 @@
+# Project code builds with every warning as an error; dependencies stay system headers.
+function(salon_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+if(SALON_SANITIZE)
+  add_compile_options(-fsanitize=${SALON_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${SALON_SANITIZE})
+endif()
+
+# salon_module(NAME DIR DEPS...): a static library of every .cpp in DIR (recursively).
+function(salon_module name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  salon_warnings(${name})
+endfunction()
+
+# salon_tests(NAME DIR DEPS...): one GoogleTest executable of every .cpp in tests/DIR.
+function(salon_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE SALON_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    SALON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  salon_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# salon_bench(NAME FILE DEPS...): one Google Benchmark executable.
+function(salon_bench name file)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/bench/${file})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
+  salon_warnings(${name})
+endfunction()
