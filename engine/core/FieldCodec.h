@@ -14,10 +14,12 @@
 namespace Engine {
 
 class GameObject;
+class Runtime;
 
 // What a field reader needs from the loader: references by id, and where to put an error.
 struct FieldContext {
     std::function<GameObject*(const std::string& id)> resolveObject;
+    Runtime* runtime = nullptr;  // the loading runtime, for fields that name content (templates)
     std::string error;  // the reason, set by a codec that fails
 };
 

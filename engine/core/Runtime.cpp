@@ -125,7 +125,8 @@ void Runtime::RunStarts() {
     std::vector<Component*> queue;
     queue.swap(m_StartQueue);
     for (Component* c : queue) {
-        if (c->m_Dead) continue;
+        // Destroyed before its first frame (a duplicate removing itself in Awake): it never starts.
+        if (c->m_Dead || c->m_DestroyQueued || c->GetGameObject().IsDestroying()) continue;
         if (!c->IsActiveAndEnabled()) {
             m_StartQueue.push_back(c);  // starts once it is enabled
             continue;

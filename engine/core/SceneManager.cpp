@@ -126,6 +126,8 @@ bool SceneManager::Load(const PendingLoad& load, std::string* error) {
     m_Runtime.FreeDeadObjects();
 
     // Creation handlers of the new objects, then the notification, then (next frame) their first updates.
+    // Every object of the scene is findable from the first Awake on.
+    for (auto& o : m_Active->m_Objects) o->m_Building = false;
     for (GameObject* root : m_Active->RootObjects()) m_Runtime.Activate(*root);
     for (auto& sys : m_Runtime.m_Systems) sys->OnSceneLoaded(m_Runtime);
     SceneLoaded.Invoke(*m_Active);
