@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/base/Vector2.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+
+enum class FingerPhase { Began, Moved, Stationary, Ended };
+
+// One touch (or the mouse) during one frame, in screen pixels (origin bottom-left, y up).
+struct Finger {
+    int id = 0;
+    FingerPhase phase = FingerPhase::Began;
+    Vector2 startPosition;
+    Vector2 position;
+    Vector2 delta;         // since the previous frame
+    double downTime = 0;   // unscaled clock time of the press
+    bool overUI = false;   // went down on a UI graphic that takes raycasts
+    Ref<GameObject> uiObject;  // that graphic's object
+
+    bool IsDown() const { return phase != FingerPhase::Ended; }
+};
+
+}  // namespace Engine
