@@ -52,12 +52,11 @@ void SceneManager::LoadScene(int buildIndex) {
     else Log::Error("cannot load scene: {}", error);
 }
 
-std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncSceneLoad> SceneManager::QueueAsync(std::optional<PendingLoad> load, const std::string& error) {
     auto op = std::make_shared<AsyncSceneLoad>();
-    std::string error;
-    if (auto load = Resolve(name, &error)) {
+    if (load) {
         load->operation = op;
-        m_Pending = load;
+        m_Pending = std::move(load);
     } else {
         op->failed = op->isDone = true;
         op->error = error;
@@ -65,17 +64,16 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
-    auto op = std::make_shared<AsyncSceneLoad>();
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     std::string error;
-    if (auto load = Resolve(buildIndex, &error)) {
-        load->operation = op;
-        m_Pending = load;
-    } else {
-        op->failed = op->isDone = true;
-        op->error = error;
-    }
-    return op;
+    auto load = Resolve(name, &error);
+    return QueueAsync(std::move(load), error);
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+    std::string error;
+    auto load = Resolve(buildIndex, &error);
+    return QueueAsync(std::move(load), error);
 }
 
 void SceneManager::ApplyPending() {

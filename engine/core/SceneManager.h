@@ -70,6 +70,7 @@ private:
     std::optional<PendingLoad> Resolve(int buildIndex, std::string* error) const;
     std::optional<PendingLoad> Resolve(const std::string& name, std::string* error) const;
     bool Load(const PendingLoad& load, std::string* error);
+    std::shared_ptr<AsyncSceneLoad> QueueAsync(std::optional<PendingLoad> load, const std::string& error);
 
     Runtime& m_Runtime;
     std::unique_ptr<Scene> m_Active;
