@@ -1,0 +1,1 @@
+// Lets the game library exist before any game folder has sources.
