@@ -1,0 +1,28 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace Salon {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+    CLI::App app{"Salon: a hair-salon idle-arcade game.\n"
+                 "Without options it opens the game window; --headless runs the same game without one."};
+    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 60 Hz step, as fast as possible");
+    app.add_option("--seconds", options.seconds, "Game seconds to run headless")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--seed", options.seed, "Seed of the run's random generator")->capture_default_str();
+    app.add_option("--data-dir", options.dataDirectory,
+                   "Folder for saves and preferences (default: $XDG_DATA_HOME/salon)");
+    app.add_option("--scene", options.scene, "Build index of the scene to start from (default: the first)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--quiet", options.quiet, "Print only the summary line");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace Salon

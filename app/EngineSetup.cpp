@@ -1,0 +1,50 @@
+#include "app/EngineSetup.h"
+
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/services/AudioService.h"
+#include "engine/services/CameraService.h"
+#include "engine/services/HapticsService.h"
+#include "engine/services/ParticleService.h"
+#include "engine/services/PlatformBridge.h"
+#include "engine/services/ServiceComponents.h"
+#include "engine/services/StorageService.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/ui/UIComponents.h"
+#include "engine/ui/UISystem.h"
+
+namespace Salon {
+
+std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error) {
+    auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
+    Engine::Runtime& rt = *runtime;
+    if (!Engine::SceneLoader::Install(rt)) {
+        error = "the build list " + (rt.Config().contentDirectory / "scenes/build.json").string() + " is unreadable";
+        return nullptr;
+    }
+    // Systems run in this order within each phase of the frame.
+    rt.AddSystem<Engine::StorageService>(rt);
+    rt.AddSystem<Engine::PlatformBridge>(rt);
+    rt.AddSystem<Engine::PhysicsSystem>();
+    rt.AddSystem<Engine::UISystem>(rt);
+    rt.AddSystem<Engine::InputSystem>();
+    rt.AddSystem<Engine::NavigationSystem>(rt);
+    rt.AddSystem<Engine::TweenSystem>();
+    rt.AddSystem<Engine::CameraService>(rt);
+    rt.AddSystem<Engine::ParticleService>(rt);
+    rt.AddSystem<Engine::AudioService>(rt);
+    rt.AddSystem<Engine::HapticsService>(rt);
+
+    Engine::ComponentRegistry& registry = rt.Components();
+    Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterNavigationComponents(registry);
+    Engine::RegisterUIComponents(registry);
+    Engine::RegisterServiceComponents(registry);
+    return runtime;
+}
+
+}  // namespace Salon
