@@ -7,7 +7,9 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/AudioService.h"
 #include "engine/services/CameraService.h"
+#include "engine/services/DisplaySettings.h"
 #include "engine/services/HapticsService.h"
+#include "engine/services/MaterialLibrary.h"
 #include "engine/services/ParticleService.h"
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/ServiceComponents.h"
@@ -16,6 +18,16 @@
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/RegistryComponents.h"
+#include "idle_arcade/IdleArcadeComponents.h"
+#include "idle_arcade/UpgradeComponents.h"
+#include "monetisation/MonetisationComponents.h"
+#include "platform/AnalyticsStore.h"
+#include "platform/FacebookSdk.h"
+#include "platform/GameAnalytics.h"
+#include "salon/SalonComponents.h"
+#include "screens/ScreensComponents.h"
 
 namespace Salon {
 
@@ -38,12 +50,25 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     rt.AddSystem<Engine::ParticleService>(rt);
     rt.AddSystem<Engine::AudioService>(rt);
     rt.AddSystem<Engine::HapticsService>(rt);
+    rt.AddSystem<Engine::MaterialLibrary>();
+    rt.AddSystem<Engine::DisplaySettings>();
+    // Outside services: every event lands in the local analytics store.
+    rt.AddSystem<Platform::AnalyticsStore>(rt);
+    rt.AddSystem<Platform::GameAnalytics>(rt);
+    rt.AddSystem<Platform::FacebookSdk>(rt);
 
     Engine::ComponentRegistry& registry = rt.Components();
     Engine::RegisterPhysicsComponents(registry);
     Engine::RegisterNavigationComponents(registry);
     Engine::RegisterUIComponents(registry);
     Engine::RegisterServiceComponents(registry);
+    Tarvo::Tech::RegisterRegistryComponents(registry);
+    Tarvo::Tech::RegisterFoundationComponents(registry);
+    Tarvo::Tech::RegisterMonetisationComponents(registry);
+    Tarvo::Tech::RegisterSalonComponents(registry);
+    Tarvo::Tech::RegisterScreensComponents(registry);
+    Tarvo::Tech::IdleArcade::RegisterIdleArcadeComponents(registry);
+    Tarvo::Tech::IdleArcade::RegisterUpgradeComponents(registry);
     return runtime;
 }
 

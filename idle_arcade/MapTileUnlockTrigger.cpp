@@ -1,0 +1,83 @@
+#include "idle_arcade/MapTileUnlockTrigger.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "foundation/TarvoSDK.h"
+#include "idle_arcade/IUnlockItem.h"
+#include "idle_arcade/UnlockUI.h"
+
+namespace Tarvo::Tech::IdleArcade {
+
+void MapTileUnlockTrigger::Prepare() {
+    if (m_Prepared) return;
+    m_Prepared = true;
+    m_ItemIdStr.clear();
+    for (const auto& item : ItemsToUnlock)
+        if (item) m_ItemIdStr += std::to_string(item->ItemId) + "_";
+    if (TarvoSDK* sdk = TarvoSDK::ExistingInstance()) {
+        if (sdk->HasManager<CurrencyManager>()) m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
+        if (sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
+    }
+    if (!m_CurrencyManager)
+        Engine::Log::Warning(
+            "MapTileUnlockTrigger '{}': no CurrencyManager is registered with TarvoSDK; it takes no coins",
+            GetGameObject().Name());
+    const Payload initial{BaseUnlockCost};
+    m_CurrentPayload = m_DBManager ? m_DBManager->GetPayload(DBKey(), initial) : initial;
+    ShowRemainingCost();
+}
+
+void MapTileUnlockTrigger::StartUnlock() {
+    Prepare();
+    if (m_HasTrigerredUnlock) return;
+    // Nothing left to pay (a free item, or a price paid before a restart): open it now.
+    if (m_CurrentPayload.RemainingCost <= 0) {
+        TriggerUnlock();
+        return;
+    }
+    m_ReduceCoins = true;
+    m_Interval = static_cast<float>(1 / m_CurrentPayload.RemainingCost);
+}
+
+void MapTileUnlockTrigger::Update() {
+    if (!m_ReduceCoins) return;
+    m_ReductionTime -= GetRuntime().GetClock().DeltaTime() * m_ReductionSpeed;
+    if (m_ReductionTime < m_Interval) return;
+    m_ReductionTime = 0;
+    if (!m_CurrencyManager || m_CurrencyManager->GetCurrencyCount(Currency::COINS) <= 0) {
+        m_ReduceCoins = false;
+        Commit();
+    } else {
+        TakeOneCoin();
+    }
+    if (m_CurrentPayload.RemainingCost <= 0) {
+        m_ReduceCoins = false;
+        TriggerUnlock();
+    }
+}
+
+void MapTileUnlockTrigger::TakeOneCoin() {
+    --m_CurrentPayload.RemainingCost;
+    m_CurrencyManager->ReduceCurrencyCountBy(Currency::COINS, 1);
+    ShowRemainingCost();
+    // The balance is saved with every coin, so the price is too: a stop at any frame loses nothing.
+    if (m_DBManager) m_DBManager->SetPayload(DBKey(), m_CurrentPayload);
+}
+
+void MapTileUnlockTrigger::EndUnlock() {
+    Prepare();
+    m_ReduceCoins = false;
+    if (m_HasTrigerredUnlock) return;
+    if (m_DBManager) m_DBManager->SetPayload(DBKey(), m_CurrentPayload);
+    Commit();
+}
+
+void MapTileUnlockTrigger::ShowRemainingCost() {
+    if (UnlockUI) UnlockUI->SetCost(m_CurrentPayload.RemainingCost);
+}
+
+void MapTileUnlockTrigger::Commit() {
+    if (m_DBManager) m_DBManager->CommitDB();
+}
+
+}  // namespace Tarvo::Tech::IdleArcade

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace Tarvo::Tech {
+
+// Level progression and design events for the game-analytics service and the social SDK.
+class StatsPublisher {
+public:
+    static constexpr const char* LEVEL_START = "LevelStart";
+    static constexpr const char* LEVEL_COMPLETE = "LevelComplete";
+    static constexpr const char* LEVEL_FAIL = "LevelFail";
+
+    static void LevelStart(int levelNumber, const std::string& levelText);
+    static void LevelSuccess(int levelNumber, const std::string& levelText);
+    static void LevelFail(int levelNumber, const std::string& levelText);
+    static void TrackDesignEvent(const std::string& eventId);
+    static void SetCohortInGA(const std::string& dimension);
+    static void LogRVShownFor(const std::string& usecase);
+
+    // The progression name the services receive for a level ("Level-7").
+    static std::string LevelEventName(int levelNumber, const std::string& levelText);
+};
+
+}  // namespace Tarvo::Tech

@@ -1,0 +1,81 @@
+#include "salon/CheatMenuLayout.h"
+
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "salon/CheatMenuUI.h"
+#include "salon/LevelDropdown.h"
+
+namespace Tarvo::Tech {
+
+namespace {
+constexpr int kCheatMenuSortOrder = 1000;  // above every game canvas
+
+Engine::GameObject& Element(Engine::Runtime& rt, const std::string& name, Engine::GameObject& parent,
+                            Engine::Vector2 position, Engine::Vector2 size) {
+    Engine::GameObject& g = rt.CreateGameObject(name, &parent);
+    Engine::RectTransform& rect = Engine::RectTransform::Require(g);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.m_Pivot = {0.5f, 1};
+    rect.m_AnchoredPosition = position;
+    rect.m_SizeDelta = size;
+    return g;
+}
+
+Engine::Text& Label(Engine::Runtime& rt, Engine::GameObject& parent, const std::string& text) {
+    Engine::GameObject& g = rt.CreateGameObject("Label", &parent);
+    Engine::RectTransform::Require(g).Stretch();
+    auto& label = g.AddComponent<Engine::Text>();
+    label.m_Text = text;
+    label.m_FontSize = 40;
+    label.m_Alignment = Engine::TextAlignment::MiddleCenter;
+    return label;
+}
+
+Engine::Button& MakeButton(Engine::Runtime& rt, Engine::GameObject& parent, const std::string& name,
+                           const std::string& text, Engine::Vector2 position, Engine::Vector2 size = {700, 120}) {
+    Engine::GameObject& g = Element(rt, name, parent, position, size);
+    g.AddComponent<Engine::Image>().m_Color = Engine::Color(0.93f, 0.93f, 0.93f);
+    auto& button = g.AddComponent<Engine::Button>();
+    Label(rt, g, text);
+    return button;
+}
+}  // namespace
+
+Engine::GameObject& BuildCheatMenu(Engine::Runtime& rt, Engine::GameObject* parent) {
+    Engine::GameObject& root = rt.CreateGameObject("CheatMenu", parent);
+    root.SetActive(false);  // the elements wire themselves up when the menu is first shown
+    Engine::RectTransform::Require(root);
+    root.AddComponent<Engine::Canvas>().m_SortOrder = kCheatMenuSortOrder;
+
+    Engine::GameObject& panel = rt.CreateGameObject("Panel", &root);
+    Engine::RectTransform::Require(panel).Stretch();
+    panel.AddComponent<Engine::Image>().m_Color = Engine::Color(0, 0, 0, 0.85f);  // takes every press behind it
+
+    auto& ui = root.AddComponent<CheatMenuUI>();
+    Engine::GameObject& message = Element(rt, "EventLogger", panel, {0, -160}, {1000, 120});
+    ui.m_EventLogger = &Label(rt, message, "");
+    ui.m_EventLogger->m_Color = Engine::Color::White();
+
+    Engine::GameObject& dropdownObject = Element(rt, "LevelDropdown", panel, {0, -320}, {1000, 120});
+    auto& dropdown = dropdownObject.AddComponent<LevelDropdown>();
+    dropdown.m_Options = {"None"};
+    dropdown.m_CaptionText = &Label(rt, dropdownObject, "None");
+    dropdown.m_CaptionText->m_Color = Engine::Color::White();
+    dropdown.m_PreviousButton = &MakeButton(rt, dropdownObject, "Previous", "<", {-440, 0}, {120, 120});
+    dropdown.m_NextButton = &MakeButton(rt, dropdownObject, "Next", ">", {440, 0}, {120, 120});
+    ui.m_LevelDropdown = &dropdown;
+
+    ui.m_OverrideButton = &MakeButton(rt, panel, "OverrideLevel", "Override level", {0, -500});
+    ui.m_ResetButton = &MakeButton(rt, panel, "ResetOverrideLevel", "Reset override", {0, -660});
+    ui.m_ClearButton = &MakeButton(rt, panel, "ClearPreferences", "Clear preferences", {0, -820});
+    ui.m_CloseButton = &MakeButton(rt, panel, "Close", "Close", {0, -1020});
+    return root;
+}
+
+}  // namespace Tarvo::Tech

@@ -1,0 +1,100 @@
+#include "salon/CurrencyMover.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "foundation/Constants.h"
+#include "foundation/TarvoSDK.h"
+#include "salon/CurrencyItem.h"
+#include "salon/CurrencyManager.h"
+#include "salon/ObjectPool.h"
+
+namespace Tarvo::Tech {
+
+void CurrencyMover::Start() {
+    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
+    if (sdk && sdk->HasManager<CurrencyManager>()) m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
+    else Engine::Log::Error("CurrencyMover: no CurrencyManager is registered with TarvoSDK; balances are not shown");
+
+    m_CurrencyToConfigDict.clear();
+    for (size_t i = 0; i < m_Configs.size(); ++i) {
+        Config& config = m_Configs[i];
+        if (!m_CurrencyToConfigDict.emplace(config.Currency, i).second) {
+            Engine::Log::Error("CurrencyMover: m_Configs has a second entry for {}; the first one is used",
+                               CurrencyName(config.Currency));
+            continue;
+        }
+        ObjectPool::Fill(GetRuntime(), config.CurrencyPrefab, m_PoolParent.Get(), ObjectPool::kCoinPoolSize,
+                         config.PoolList);
+        for (auto& coin : config.PoolList)
+            if (coin && !coin->GetComponent<CurrencyItem>()) coin->AddComponent<CurrencyItem>();
+        // The plain number at first; the short form from the first change on.
+        if (config.CurrencyCountText && m_CurrencyManager)
+            config.CurrencyCountText->m_Text = std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency));
+    }
+    if (m_CurrencyManager) m_CurrencyManager->RegisterMover(*this, m_CoinPanel.Get());
+}
+
+void CurrencyMover::OnDestroy() {
+    if (m_CurrencyManager) m_CurrencyManager->UnregisterMover(*this);
+}
+
+CurrencyMover::Config* CurrencyMover::ConfigFor(Currency currency) {
+    auto it = m_CurrencyToConfigDict.find(currency);
+    return it == m_CurrencyToConfigDict.end() ? nullptr : &m_Configs[it->second];
+}
+
+void CurrencyMover::UpdateCurrencyText(Currency currency, int count) {
+    Config* config = ConfigFor(currency);
+    if (!config) {
+        Engine::Log::Error("CurrencyMover: no config for {}; its balance is not shown", CurrencyName(currency));
+        return;
+    }
+    if (config->CurrencyCountText)
+        config->CurrencyCountText->m_Text = Constants::GetCointCountAsString(static_cast<float>(count));
+}
+
+Engine::GameObject* CurrencyMover::GetFreeObject(Currency currency) {
+    auto it = m_CurrencyToConfigDict.find(currency);
+    if (it == m_CurrencyToConfigDict.end()) return nullptr;
+    m_CurrentCurrencyConfig = static_cast<int>(it->second);
+    return ObjectPool::TakeFree(m_Configs[it->second].PoolList);
+}
+
+void CurrencyMover::MoveObjectToCanvas(Currency currency, Engine::GameObject& startingTarget,
+                                       Engine::GameObject& endTarget, int count) {
+    StartRoutine(FlyToCanvas(currency, &startingTarget, &endTarget, count));
+}
+
+void CurrencyMover::MoveObjectFromCanvas(Currency currency, Engine::GameObject& startingTarget,
+                                         Engine::GameObject& endTarget, int count) {
+    StartRoutine(FlyFromCanvas(currency, &startingTarget, &endTarget, count));
+}
+
+Engine::Routine CurrencyMover::FlyToCanvas(Currency currency, Engine::Ref<Engine::GameObject> start,
+                                           Engine::Ref<Engine::GameObject> end, int count) {
+    for (int i = 0; i < count; ++i) {
+        Engine::GameObject* coin = GetFreeObject(currency);
+        if (!coin || !start || !end) co_return;
+        coin->GetTransform().SetPosition(start->GetTransform().Position());
+        if (auto* item = coin->GetComponent<CurrencyItem>()) item->SetupCurrencyToCanvas(*start, *end);
+        coin->SetActive(true);
+        if (i % 3 == 0) co_await Engine::WaitForSeconds{waitTime};
+    }
+    co_await Engine::NextFrame{};
+}
+
+Engine::Routine CurrencyMover::FlyFromCanvas(Currency currency, Engine::Ref<Engine::GameObject> start,
+                                             Engine::Ref<Engine::GameObject> end, int count) {
+    for (int i = 0; i < count; ++i) {
+        Engine::GameObject* coin = GetFreeObject(currency);
+        if (!coin || !start || !end) co_return;
+        if (auto* item = coin->GetComponent<CurrencyItem>()) item->SetupCurrencyFromCanvas(*start, *end);
+        coin->SetActive(true);
+        if (i % 3 == 0) co_await Engine::WaitForSeconds{waitTime};
+    }
+    co_await Engine::NextFrame{};
+}
+
+}  // namespace Tarvo::Tech

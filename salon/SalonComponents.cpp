@@ -1,0 +1,160 @@
+#include "salon/SalonComponents.h"
+
+#include <array>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "foundation/AssetReader.h"
+#include "salon/Billboard.h"
+#include "salon/CameraShaker.h"
+#include "salon/CheatMenuSystem.h"
+#include "salon/CheatMenuUI.h"
+#include "salon/CoinsCount.h"
+#include "salon/CurrencyItem.h"
+#include "salon/CurrencyManager.h"
+#include "salon/CurrencyMover.h"
+#include "salon/DestroyParticleAfter.h"
+#include "salon/EnableDisableBatch.h"
+#include "salon/EventDelegateManager.h"
+#include "salon/GameManager.h"
+#include "salon/HapticManager.h"
+#include "salon/HaptikController.h"
+#include "salon/LevelDropdown.h"
+#include "salon/NoMoreCurrency.h"
+#include "salon/OnButtonClickLoadScene.h"
+#include "salon/ParticleCollection.h"
+#include "salon/ParticleEffectManager.h"
+#include "salon/ParticleManager.h"
+#include "salon/Pulse.h"
+#include "salon/RotateTransform.h"
+#include "salon/SettingsHandler.h"
+#include "salon/SettingsManager.h"
+#include "salon/SoundManager.h"
+#include "salon/TimeManager.h"
+#include "salon/VolumeController.h"
+
+namespace {
+constexpr std::array<Tarvo::Tech::EnumName<Tarvo::Tech::Currency>, 1> kCurrencyNames{
+    {{"COINS", Tarvo::Tech::Currency::COINS}}};
+}  // namespace
+
+namespace Engine {
+
+// {"particle": "Upgrade", "prefab": "UpgradeBurst", "positionOffset": [0, 1, 0], "shouldLookInPalette": false}
+template <>
+struct FieldCodec<Tarvo::Tech::ParticleManager::Config> {
+    static constexpr const char* TypeName() { return "particle config"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::ParticleManager::Config& out, FieldContext& ctx) {
+        Tarvo::Tech::AssetReader r(j, "particle config", ctx);
+        return r.Expect({"particle", "prefab", "positionOffset", "shouldLookInPalette"}) &&
+               r.ReadEnum("particle", out.particle, Tarvo::Tech::PARTICLES_NAMES) && r.Read("prefab", out.prefab) &&
+               r.Read("positionOffset", out.positionOffset) && r.Read("shouldLookInPalette", out.shouldLookInPalette);
+    }
+};
+
+// {"Currency": "COINS", "CurrencyPrefab": "Coin", "UIPanelImage": {"ref": "panel"}, "CurrencyCountText": {"ref": "label"}}
+template <>
+struct FieldCodec<Tarvo::Tech::CurrencyMover::Config> {
+    static constexpr const char* TypeName() { return "currency mover config"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::CurrencyMover::Config& out, FieldContext& ctx) {
+        Tarvo::Tech::AssetReader r(j, "currency config", ctx);
+        return r.Expect({"Currency", "CurrencyPrefab", "UIPanelImage", "CurrencyCountText"}) &&
+               r.ReadEnum("Currency", out.Currency, kCurrencyNames) && r.Read("CurrencyPrefab", out.CurrencyPrefab) &&
+               r.Read("UIPanelImage", out.UIPanelImage) && r.Read("CurrencyCountText", out.CurrencyCountText);
+    }
+};
+
+// {"eventName": "Unlocked", "m_Target": {"ref": "door"}, "m_Method": "Open", "m_Argument": ""}
+template <>
+struct FieldCodec<Tarvo::Tech::EventDelegateManager::Entry> {
+    static constexpr const char* TypeName() { return "event entry"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::EventDelegateManager::Entry& out, FieldContext& ctx) {
+        Tarvo::Tech::AssetReader r(j, "event entry", ctx);
+        return r.Expect({"eventName", "m_Target", "m_Method", "m_Argument"}) && r.Read("eventName", out.eventName) &&
+               r.Read("m_Target", out.m_Target) && r.Read("m_Method", out.m_Method) &&
+               r.Read("m_Argument", out.m_Argument);
+    }
+};
+
+}  // namespace Engine
+
+namespace Tarvo::Tech {
+
+namespace {
+void RegisterFeedback(Engine::ComponentRegistry& registry) {
+    registry.Register<HapticManager>("HapticManager");
+    registry.Register<SoundManager>("SoundManager")
+        .Field("m_DisableSound", &SoundManager::m_DisableSound)
+        .Field("audioConfiguration", &SoundManager::audioConfiguration);
+    registry.Register<ParticleManager>("ParticleManager")
+        .Field("particlesConfiguration", &ParticleManager::particlesConfiguration);
+    registry.Register<ParticleCollection>("ParticleCollection").Field("m_Particles", &ParticleCollection::m_Particles);
+    registry.Register<ParticleEffectManager>("ParticleEffectManager");
+    registry.Register<DestroyParticleAfter>("DestroyParticleAfter")
+        .Field("DestroyParent", &DestroyParticleAfter::DestroyParent)
+        .Field("DestroyDelay", &DestroyParticleAfter::DestroyDelay);
+    registry.Register<CameraShaker>("CameraShaker");
+    registry.Register<EventDelegateManager>("EventDelegateManager").Field("events", &EventDelegateManager::events);
+    registry.Register<RotateTransform>("RotateTransform").Field("m_RotationSpeed", &RotateTransform::m_RotationSpeed);
+    registry.Register<Billboard>("Billboard").Field("m_Target", &Billboard::m_Target);
+    registry.Register<Pulse>("Pulse")
+        .Field("scaleUpTo", &Pulse::scaleUpTo)
+        .Field("scaleUpTime", &Pulse::scaleUpTime)
+        .Field("scaleDownTo", &Pulse::scaleDownTo)
+        .Field("scaleDownTime", &Pulse::scaleDownTime);
+    registry.Register<EnableDisableBatch>("EnableDisableBatch");
+}
+
+void RegisterPlayState(Engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>("GameManager")
+        .Field("m_MainCamera", &GameManager::m_MainCamera)
+        .Field("m_PortalFlag", &GameManager::m_PortalFlag)
+        .Field("Configurable_HaircutTimeByPLAYER", &GameManager::Configurable_HaircutTimeByPLAYER)
+        .Field("Configurable_HaircutTimeByAI", &GameManager::Configurable_HaircutTimeByAI);
+    registry.Register<SettingsManager>("SettingsManager").Field("m_Popup", &SettingsManager::m_Popup);
+    registry.Register<SettingsHandler>("SettingsHandler");
+    registry.Register<HaptikController>("HaptikController");
+    registry.Register<VolumeController>("VolumeController");
+    registry.Register<TimeManager>("TimeManager").Field("m_HoldObject", &TimeManager::m_HoldObject);
+    registry.Register<CheatMenuSystem>("CheatMenuSystem")
+        .Field("m_CheatCanvas", &CheatMenuSystem::m_CheatCanvas)
+        .Field("m_SceneIndex", &CheatMenuSystem::m_SceneIndex)
+        .Field("m_HoldTime", &CheatMenuSystem::m_HoldTime);
+    registry.Register<CheatMenuUI>("CheatMenuUI")
+        .Field("m_EventLogger", &CheatMenuUI::m_EventLogger)
+        .Field("m_LevelDropdown", &CheatMenuUI::m_LevelDropdown)
+        .Field("m_OverrideButton", &CheatMenuUI::m_OverrideButton)
+        .Field("m_ResetButton", &CheatMenuUI::m_ResetButton)
+        .Field("m_ClearButton", &CheatMenuUI::m_ClearButton)
+        .Field("m_CloseButton", &CheatMenuUI::m_CloseButton);
+    registry.Register<LevelDropdown>("LevelDropdown")
+        .Field("m_Options", &LevelDropdown::m_Options)
+        .Field("m_Value", &LevelDropdown::m_Value)
+        .Field("m_CaptionText", &LevelDropdown::m_CaptionText)
+        .Field("m_PreviousButton", &LevelDropdown::m_PreviousButton)
+        .Field("m_NextButton", &LevelDropdown::m_NextButton);
+    registry.Register<OnButtonClickLoadScene>("OnButtonClickLoadScene");
+}
+
+void RegisterMoney(Engine::ComponentRegistry& registry) {
+    registry.Register<CurrencyManager>("CurrencyManager").Field("m_CoinPanel", &CurrencyManager::m_CoinPanel);
+    registry.Register<CurrencyMover>("CurrencyMover")
+        .Field("m_Configs", &CurrencyMover::m_Configs)
+        .Field("m_PoolParent", &CurrencyMover::m_PoolParent)
+        .Field("m_CoinPanel", &CurrencyMover::m_CoinPanel)
+        .Field("waitTime", &CurrencyMover::waitTime);
+    registry.Register<CurrencyItem>("CurrencyItem").Field("delta", &CurrencyItem::delta);
+    registry.Register<CoinsCount>("CoinsCount")
+        .Field("m_CoinText", &CoinsCount::m_CoinText)
+        .Field("textMesh", &CoinsCount::textMesh);
+    registry.Register<NoMoreCurrency>("NoMoreCurrency").Field("m_Text", &NoMoreCurrency::m_Text);
+}
+}  // namespace
+
+void RegisterSalonComponents(Engine::ComponentRegistry& registry) {
+    RegisterFeedback(registry);
+    RegisterPlayState(registry);
+    RegisterMoney(registry);
+}
+
+}  // namespace Tarvo::Tech

@@ -1,0 +1,10 @@
+#include "salon/VolumeController.h"
+
+#include "salon/SettingsManager.h"
+
+namespace Tarvo::Tech {
+
+bool VolumeController::ReadSetting(const SettingsManager& settings) const { return settings.CanPlaySound(); }
+void VolumeController::WriteSetting(SettingsManager& settings, bool value) const { settings.SetCanPlaySound(value); }
+
+}  // namespace Tarvo::Tech

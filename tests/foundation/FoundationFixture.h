@@ -1,0 +1,170 @@
+#pragma once
+// A runtime on a temporary content folder and data directory with the systems the foundation
+// uses (storage, materials, haptics, display, analytics) and its components registered.
+// Start() again is a restart: a new runtime on the same data directory.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/services/DisplaySettings.h"
+#include "engine/services/HapticsService.h"
+#include "engine/services/MaterialLibrary.h"
+#include "engine/services/StorageService.h"
+#include "engine/ui/UIComponents.h"
+#include "foundation/Constants.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/GameController.h"
+#include "foundation/PaletteManager.h"
+#include "foundation/RegistryComponents.h"
+#include "foundation/TarvoSDK.h"
+#include "monetisation/ABTestManager.h"
+#include "platform/AnalyticsStore.h"
+#include "platform/GameAnalytics.h"
+
+inline std::filesystem::path MakeTempDir(const char* prefix) {
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+    return pattern;
+}
+
+class FoundationFixture {
+public:
+    FoundationFixture() : m_Content(MakeTempDir("foundation-content")), m_Data(MakeTempDir("foundation-data")) {}
+    ~FoundationFixture() {
+        Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Content, ec);
+        std::filesystem::remove_all(m_Data, ec);
+    }
+    FoundationFixture(const FoundationFixture&) = delete;
+    FoundationFixture& operator=(const FoundationFixture&) = delete;
+
+    Engine::Runtime& Start(uint64_t seed = 1) {
+        Stop();
+        Engine::RuntimeConfig config;
+        config.seed = seed;
+        config.dataDirectory = m_Data;
+        config.contentDirectory = m_Content;
+        m_Runtime = std::make_unique<Engine::Runtime>(config);
+        Engine::Runtime& rt = *m_Runtime;
+        Engine::SceneLoader::Install(rt, m_Content);
+        rt.AddSystem<Engine::StorageService>(rt);
+        rt.AddSystem<Engine::MaterialLibrary>();
+        rt.AddSystem<Engine::HapticsService>(rt);
+        rt.AddSystem<Engine::DisplaySettings>();
+        rt.AddSystem<Platform::AnalyticsStore>(rt);
+        rt.AddSystem<Platform::GameAnalytics>(rt);
+        Engine::RegisterUIComponents(rt.Components());
+        Tarvo::Tech::RegisterFoundationComponents(rt.Components());
+        Tarvo::Tech::RegisterRegistryComponents(rt.Components());
+        return rt;
+    }
+    void Stop() {
+        m_Runtime.reset();
+        Tarvo::Tech::GameController::ResetForTests();
+        Tarvo::Tech::PaletteManager::ResetForTests();
+        Tarvo::Tech::ABTestManager::ResetForTests();
+        Tarvo::Tech::TarvoSDK::ResetForTests();
+    }
+
+    Engine::Runtime& Runtime() { return *m_Runtime; }
+    Engine::Preferences& Prefs() { return m_Runtime->GetSystem<Engine::StorageService>()->GetPreferences(); }
+    Engine::MaterialLibrary& Materials() { return *m_Runtime->GetSystem<Engine::MaterialLibrary>(); }
+    Engine::HapticsService& Haptics() { return *m_Runtime->GetSystem<Engine::HapticsService>(); }
+    const std::filesystem::path& ContentDir() const { return m_Content; }
+
+    void Write(const std::string& relativePath, const std::string& text) {
+        auto path = m_Content / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    bool Load(const std::string& scene, const std::string& json) {
+        Write("scenes/" + scene + ".json", json);
+        return LoadScene(scene);
+    }
+    bool LoadScene(const std::string& scene) {
+        m_Error.clear();
+        return m_Runtime->Scenes().LoadSceneNow(scene, &m_Error);
+    }
+    const std::string& Error() const { return m_Error; }
+
+    // The level names reported to game analytics with that status ("start", "complete", "fail").
+    std::vector<std::string> Progression(const std::string& status) {
+        std::vector<std::string> names;
+        for (auto& e : m_Runtime->GetSystem<Platform::AnalyticsStore>()->Query(Platform::GameAnalytics::SERVICE, "progression"))
+            if (e.parameters.value("status", "") == status) names.push_back(e.parameters.value("progression01", ""));
+        return names;
+    }
+
+    // levels/Level<k>.json for k = 1..count, each with no objects, and the list levels/Levels.json.
+    void WriteLevels(int count) {
+        std::string list = R"({"Levels": [)";
+        for (int k = 1; k <= count; ++k) {
+            Write("levels/Level" + std::to_string(k) + ".json", R"({"LevelObjectConfigurations": []})");
+            list += (k > 1 ? ", " : "") + std::string("\"levels/Level") + std::to_string(k) + "\"";
+        }
+        Write("levels/Levels.json", list + "]}");
+    }
+
+private:
+    std::filesystem::path m_Content;
+    std::filesystem::path m_Data;
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    std::string m_Error;
+};
+
+// A scene whose only object is the game manager with these component fields ("" for none).
+inline std::string ControllerScene(const std::string& fields) {
+    return R"({"objects": [{"name": "GameController", "components": [{"type": "GameController")" +
+           (fields.empty() ? std::string() : ", " + fields) + "}]}]}";
+}
+
+// Collects log lines while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({level, std::string(line)});
+        });
+    }
+    ~LogCapture() { Engine::Log::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Whether one line at that level holds every text.
+    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> texts) const {
+        std::lock_guard lock(m_Mutex);
+        for (auto& [l, line] : m_Lines) {
+            bool all = l == level;
+            for (auto t : texts) all = all && line.find(t) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    size_t Count(Engine::LogLevel level) const {
+        std::lock_guard lock(m_Mutex);
+        size_t n = 0;
+        for (auto& [l, line] : m_Lines) n += l == level;
+        return n;
+    }
+    std::vector<std::string> Lines() const {
+        std::lock_guard lock(m_Mutex);
+        std::vector<std::string> out;
+        for (auto& [l, line] : m_Lines) out.push_back(line);
+        return out;
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
+};

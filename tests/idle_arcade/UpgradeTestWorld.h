@@ -1,0 +1,162 @@
+#pragma once
+// One run of the game for upgrade tests: a runtime on a data directory with its storage, and the
+// registry TarvoSDK carrying DBManager and UpgradeManager, started as the first scene starts them.
+// A restart is a new UpgradeRun on the same directory; the old one ends without any save.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/StorageService.h"
+#include "foundation/DBManager.h"
+#include "foundation/TarvoSDK.h"
+#include "idle_arcade/UpgradeData.h"
+#include "idle_arcade/UpgradeManager.h"
+#include "idle_arcade/UpgradesHandler.h"
+
+namespace UpgradeTesting {
+
+using namespace Tarvo::Tech;
+using namespace Tarvo::Tech::IdleArcade;
+
+inline std::filesystem::path ShippedContent() { return std::filesystem::path(SALON_SOURCE_DIR) / "content"; }
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "salon-upgrades-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+        m_Path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+// Collects log lines for the scope; the sink may be called from the storage writer's thread.
+class LogCapture {
+public:
+    LogCapture() {
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({level, std::string(line)});
+        });
+    }
+    ~LogCapture() { Engine::Log::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Whether one line at `level` holds every one of `parts`.
+    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
+        std::lock_guard lock(m_Mutex);
+        for (auto& [l, text] : m_Lines) {
+            if (l != level) continue;
+            bool all = true;
+            for (auto part : parts) all = all && text.find(part) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    std::string All() const {
+        std::lock_guard lock(m_Mutex);
+        std::string out;
+        for (auto& [l, text] : m_Lines) out += std::string(Engine::ToString(l)) + ": " + text + "\n";
+        return out;
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
+};
+
+inline UpgradeData::Config Entry(Upgradable u, GrowthFunction growth, int32_t startingCost, float growthRate,
+                                 int32_t linearRate, int32_t maxLevel) {
+    UpgradeData::Config c;
+    c.Upgradable = u;
+    c.GrowthFunction = growth;
+    c.StartingCost = startingCost;
+    c.GrowthRate = growthRate;
+    c.LinearRate = linearRate;
+    c.MaxUpgradeLevel = maxLevel;
+    return c;
+}
+
+inline UpgradeData ShippedData() {
+    std::string error;
+    auto data = UpgradeData::LoadContent(ShippedContent(), UpgradeData::kDefaultPath, error);
+    EXPECT_TRUE(data) << error;
+    return data ? *data : UpgradeData{};
+}
+
+class UpgradeRun {
+public:
+    using Configure = std::function<void(Engine::Runtime&, Engine::GameObject& sdk, UpgradeManager&)>;
+
+    // `data` unset: the manager reads the shipped asset itself.
+    explicit UpgradeRun(const std::filesystem::path& dataDirectory, std::optional<UpgradeData> data = {},
+                        const Configure& configure = {}) {
+        ResetSingletons();
+        m_Runtime = std::make_unique<Engine::Runtime>(
+            Engine::RuntimeConfig{.dataDirectory = dataDirectory, .contentDirectory = ShippedContent()});
+        m_Runtime->AddSystem<Engine::StorageService>(*m_Runtime);
+        Engine::GameObject& sdk = m_Runtime->CreateGameObject("TarvoSDK");
+        sdk.SetActive(false);  // the managers join before the registry wakes and starts them
+        m_Runtime->CreateGameObject("DBManager", &sdk).AddComponent<DBManager>();
+        UpgradeManager& manager = m_Runtime->CreateGameObject("UpgradeManager", &sdk).AddComponent<UpgradeManager>();
+        if (data) manager.m_UpgradeData = *data;
+        if (configure) configure(*m_Runtime, sdk, manager);
+        sdk.AddComponent<TarvoSDK>();
+        sdk.SetActive(true);
+        m_Manager = &manager;
+    }
+    ~UpgradeRun() {
+        m_Runtime.reset();
+        ResetSingletons();
+    }
+    UpgradeRun(const UpgradeRun&) = delete;
+    UpgradeRun& operator=(const UpgradeRun&) = delete;
+
+    Engine::Runtime& Runtime() { return *m_Runtime; }
+    UpgradeManager& Manager() { return *m_Manager; }
+    Engine::FileStore& Store() {
+        return m_Runtime->GetSystem<Engine::StorageService>()->GetFileStore(DBManager::DB_FILE_NAME);
+    }
+    void BuyLevels(Upgradable u, int count) {
+        for (int i = 0; i < count; ++i) m_Manager->IncrementUpgradableLevel(u);
+    }
+
+    static void ResetSingletons() {
+        SingletonInstance<TarvoSDK>::ResetForTests();
+        SingletonMB<UpgradesHandler>::ResetForTests();
+    }
+
+private:
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    UpgradeManager* m_Manager = nullptr;
+};
+
+// Writes a save file as an earlier run would have left it.
+inline void SeedStore(const std::filesystem::path& dataDirectory, const nlohmann::json& records) {
+    Engine::Runtime rt(Engine::RuntimeConfig{.dataDirectory = dataDirectory});
+    auto& storage = rt.AddSystem<Engine::StorageService>(rt);
+    Engine::FileStore& store = storage.GetFileStore(DBManager::DB_FILE_NAME);
+    for (auto& [key, value] : records.items()) store.SaveJson(key, value);
+    ASSERT_TRUE(store.Flush());
+}
+
+}  // namespace UpgradeTesting

@@ -1,0 +1,131 @@
+#pragma once
+// A runtime for screen tests: the UI, tween, camera and storage systems, the engine's and this
+// folder's components, a temporary data directory, and shipped content copied in on request.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/CameraService.h"
+#include "engine/services/ServiceComponents.h"
+#include "engine/services/StorageService.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIComponents.h"
+#include "engine/ui/UISystem.h"
+#include "foundation/RegistryComponents.h"
+#include "foundation/TarvoSDK.h"
+#include "screens/CameraSwitcher.h"
+#include "screens/CanvasManager.h"
+#include "screens/ScreensComponents.h"
+#include "tests/fixtures/SceneFixture.h"
+
+namespace ScreensTesting {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "salon-screens-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+        m_Path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+// Log lines of the scope; the sink may be called from the storage writer's thread.
+class LogCapture {
+public:
+    LogCapture() {
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({level, std::string(line)});
+        });
+    }
+    ~LogCapture() { Engine::Log::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Whether one line at `level` holds every one of `parts`.
+    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
+        std::lock_guard lock(m_Mutex);
+        for (auto& [l, text] : m_Lines) {
+            if (l != level) continue;
+            bool all = true;
+            for (auto part : parts) all = all && text.find(part) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
+};
+
+inline std::string ReadShipped(const std::string& relativePath) {
+    std::ifstream in(std::filesystem::path(SALON_SOURCE_DIR) / "content" / relativePath, std::ios::binary);
+    EXPECT_TRUE(in) << "no shipped content/" << relativePath;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void ResetSingletons() {
+    Tarvo::Tech::TarvoSDK::ResetForTests();
+    Tarvo::Tech::CanvasManager::ResetForTests();
+    Tarvo::Tech::CameraSwitcher::ResetForTests();
+}
+
+class ScreensWorld {
+public:
+    ScreensWorld() : fx(Engine::RuntimeConfig{.dataDirectory = data.Path()}) {
+        ResetSingletons();
+        Engine::Runtime& rt = fx.Runtime();
+        rt.AddSystem<Engine::StorageService>(rt);
+        rt.AddSystem<Engine::UISystem>(rt);
+        rt.AddSystem<Engine::TweenSystem>();
+        rt.AddSystem<Engine::CameraService>(rt);
+        Engine::RegisterUIComponents(rt.Components());
+        Engine::RegisterServiceComponents(rt.Components());
+        Tarvo::Tech::RegisterRegistryComponents(rt.Components());
+        Tarvo::Tech::RegisterScreensComponents(rt.Components());
+    }
+    ~ScreensWorld() { ResetSingletons(); }
+
+    Engine::Runtime& Runtime() { return fx.Runtime(); }
+    void UseShippedTemplates(std::initializer_list<const char*> names) {
+        for (const char* name : names) fx.WriteTemplate(name, ReadShipped(std::string("templates/") + name + ".json"));
+    }
+    void SetBuildList(std::vector<std::string> scenes) {
+        fx.Runtime().Scenes().SetBuildList(Engine::BuildList(std::move(scenes)));
+    }
+    void SetLevel(int level) {
+        auto& prefs = Runtime().GetSystem<Engine::StorageService>()->GetPreferences();
+        prefs.SetInt("KEY_CURRENT_LEVEL_NULBER", level);
+    }
+    std::string ActiveScene() { return Runtime().Scenes().ActiveScene().Name(); }
+    // Steps until the clock reaches `seconds` of unscaled time.
+    void StepUntil(double seconds) {
+        while (Runtime().GetClock().UnscaledTime() < seconds - 1e-6) Runtime().Step();
+    }
+
+    TempDir data;
+    SceneFixture fx;
+};
+
+}  // namespace ScreensTesting
