@@ -1,9 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/navigation/NavigationComponents.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/AudioService.h"
 #include "engine/services/CameraService.h"
@@ -12,22 +10,14 @@
 #include "engine/services/MaterialLibrary.h"
 #include "engine/services/ParticleService.h"
 #include "engine/services/PlatformBridge.h"
-#include "engine/services/ServiceComponents.h"
 #include "engine/services/StorageService.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/InputSystem.h"
-#include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
-#include "foundation/FoundationComponents.h"
-#include "foundation/RegistryComponents.h"
-#include "idle_arcade/IdleArcadeComponents.h"
-#include "idle_arcade/UpgradeComponents.h"
-#include "monetisation/MonetisationComponents.h"
+#include "foundation/GameComponents.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
-#include "salon/SalonComponents.h"
-#include "screens/ScreensComponents.h"
 
 namespace Salon {
 
@@ -57,18 +47,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     rt.AddSystem<Platform::GameAnalytics>(rt);
     rt.AddSystem<Platform::FacebookSdk>(rt);
 
-    Engine::ComponentRegistry& registry = rt.Components();
-    Engine::RegisterPhysicsComponents(registry);
-    Engine::RegisterNavigationComponents(registry);
-    Engine::RegisterUIComponents(registry);
-    Engine::RegisterServiceComponents(registry);
-    Tarvo::Tech::RegisterRegistryComponents(registry);
-    Tarvo::Tech::RegisterFoundationComponents(registry);
-    Tarvo::Tech::RegisterMonetisationComponents(registry);
-    Tarvo::Tech::RegisterSalonComponents(registry);
-    Tarvo::Tech::RegisterScreensComponents(registry);
-    Tarvo::Tech::IdleArcade::RegisterIdleArcadeComponents(registry);
-    Tarvo::Tech::IdleArcade::RegisterUpgradeComponents(registry);
+    Tarvo::Tech::RegisterGameComponents(rt.Components());
     return runtime;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/GameComponents.h"
+
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -61,7 +63,7 @@ TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBu
 TEST_F(MapContentTest, SalonSceneBuildsTheMapWhenItLoads) {
     TempDir data("map-scene");
     MapRun run(ShippedContent(), data.Path(), 1.f / 60.f);
-    Engine::RegisterServiceComponents(run.Runtime().Components());
+    Tarvo::Tech::RegisterGameComponents(run.Runtime().Components());  // the shipped scene holds every kind
     std::string error;
     ASSERT_TRUE(run.Runtime().Scenes().LoadSceneNow("Salon", &error)) << error;
     auto* maker = run.Runtime().FindObjectOfType<MapMaker>();

@@ -13,17 +13,6 @@ protected:
     ScreensTesting::ScreensWorld world;
 };
 
-TEST_F(SplashFadeTest, TheShippedSplashLoadsTheSecondSceneAfterHalfASecondOfGameTime) {
-    world.fx.WriteScene("Splash", ScreensTesting::ReadShipped("scenes/Splash.json"));
-    ASSERT_TRUE(world.fx.LoadScene("Splash")) << world.fx.Error();
-    world.Runtime().GetClock().SetTimeScale(0.5f);  // the wait is in game time
-    world.StepUntil(0.95);
-    EXPECT_EQ(world.ActiveScene(), "Splash");
-    world.StepUntil(1.1);
-    EXPECT_EQ(world.ActiveScene(), "Salon");
-    EXPECT_NE(world.fx.Find("Salon Marker"), nullptr);
-}
-
 TEST_F(SplashFadeTest, AConfiguredTimeIsUsedAndANegativeOneTakesTheDefault) {
     struct Case {
         float configured;

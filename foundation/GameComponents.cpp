@@ -1,0 +1,31 @@
+#include "foundation/GameComponents.h"
+
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/services/ServiceComponents.h"
+#include "engine/ui/UIComponents.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/RegistryComponents.h"
+#include "idle_arcade/IdleArcadeComponents.h"
+#include "idle_arcade/UpgradeComponents.h"
+#include "monetisation/MonetisationComponents.h"
+#include "salon/SalonComponents.h"
+#include "screens/ScreensComponents.h"
+
+namespace Tarvo::Tech {
+
+void RegisterGameComponents(Engine::ComponentRegistry& registry) {
+    Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterNavigationComponents(registry);
+    Engine::RegisterUIComponents(registry);
+    Engine::RegisterServiceComponents(registry);
+    RegisterRegistryComponents(registry);
+    RegisterFoundationComponents(registry);
+    RegisterMonetisationComponents(registry);
+    RegisterSalonComponents(registry);
+    RegisterScreensComponents(registry);
+    IdleArcade::RegisterIdleArcadeComponents(registry);
+    IdleArcade::RegisterUpgradeComponents(registry);
+}
+
+}  // namespace Tarvo::Tech
