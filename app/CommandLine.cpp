@@ -17,6 +17,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--scene", options.scene, "Build index of the scene to start from (default: the first)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--quiet", options.quiet, "Print only the summary line");
+    auto* dev = app.add_option_group("Development", "Aids for development and benchmarks; not part of a player's game");
+    dev->add_flag("--dev", options.debug.development, "Switch on the developers' shortcut keys");
+    dev->add_option("--grant-coins", options.debug.grantCoins, "Add this many coins once the game has started")
+        ->check(CLI::NonNegativeNumber);
+    dev->add_flag("--unlock-all", options.debug.unlockAll, "Open every tile and zone once the salon is built");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

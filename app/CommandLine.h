@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/DebugTools.h"
+
 namespace Salon {
 
 struct Options {
@@ -13,6 +15,7 @@ struct Options {
     std::filesystem::path dataDirectory;  // empty: the default
     std::optional<int> scene;             // build index to start from; the first scene otherwise
     bool quiet = false;
+    DebugOptions debug;
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/DebugTools.h"
 #include "app/EngineSetup.h"
 #include "app/Paths.h"
 #include "engine/base/Log.h"
@@ -32,6 +33,7 @@ int RunHeadless(const char* executable, const Options& options) {
         std::fprintf(stderr, "salon: %s\n", error.c_str());
         return 2;
     }
+    if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
     const int sceneIndex = options.scene.value_or(0);
     if (!runtime->Scenes().LoadSceneNow(sceneIndex, &error)) {
         std::fprintf(stderr, "salon: cannot load scene %d: %s\n", sceneIndex, error.c_str());

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/System.h"
+
+namespace Salon {
+
+// Development aids of the headless runner, never active in a player's run: coins granted once
+// the managers exist, every tile and zone opened once the salon's map is built, and the
+// developers' shortcut keys switched on.
+struct DebugOptions {
+    bool development = false;
+    int grantCoins = 0;
+    bool unlockAll = false;
+    bool Any() const { return development || grantCoins > 0 || unlockAll; }
+};
+
+class DebugTools : public Engine::System {
+public:
+    explicit DebugTools(DebugOptions options) : m_Options(options) {}
+
+    void OnBeginFrame(Engine::Runtime& runtime) override;
+    void OnSceneLoaded(Engine::Runtime&) override { m_MapPending = m_Options.unlockAll; }
+
+    int TilesOpened() const { return m_TilesOpened; }
+
+private:
+    // Opens what can be opened until nothing more becomes available; returns how many.
+    int OpenEverything(Engine::Runtime& runtime);
+
+    DebugOptions m_Options;
+    bool m_CoinsGranted = false;
+    bool m_ShortcutsOn = false;
+    bool m_MapPending = false;
+    int m_TilesOpened = 0;
+};
+
+}  // namespace Salon
