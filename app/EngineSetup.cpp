@@ -14,6 +14,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UISystem.h"
+#include "core/MainThreadDispatcher.h"
 #include "foundation/GameComponents.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
@@ -31,6 +32,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     // Systems run in this order within each phase of the frame.
     rt.AddSystem<Engine::StorageService>(rt);
     rt.AddSystem<Engine::PlatformBridge>(rt);
+    rt.AddSystem<Vestra::MainThreadDispatcher>();  // work the publisher modules hand to the main thread
     rt.AddSystem<Engine::PhysicsSystem>();
     rt.AddSystem<Engine::UISystem>(rt);
     rt.AddSystem<Engine::InputSystem>();

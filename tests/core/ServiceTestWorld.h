@@ -1,0 +1,132 @@
+#pragma once
+// A runtime on temporary data and content folders with the framework's Core added; Restart()
+// destroys the runtime and makes a new one on the same folders.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/Core.h"
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace CoreTest {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "vestra-core-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+        m_Path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+    void Write(const std::string& relative, std::string_view text) const {
+        auto path = m_Path / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(m_Path / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(m_Path / relative); }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+class LogCapture {
+public:
+    LogCapture() {
+        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({level, std::string(line)});
+        });
+    }
+    ~LogCapture() { Engine::Log::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Whether one line of that level contains every one of the texts.
+    bool Contains(Engine::LogLevel level, std::initializer_list<std::string_view> texts) const {
+        std::lock_guard lock(m_Mutex);
+        for (auto& [l, line] : m_Lines) {
+            if (l != level) continue;
+            bool all = true;
+            for (auto t : texts) all = all && line.find(t) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+    size_t Count(Engine::LogLevel level) const {
+        std::lock_guard lock(m_Mutex);
+        size_t n = 0;
+        for (auto& entry : m_Lines) n += entry.first == level;
+        return n;
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
+};
+
+class CoreWorld {
+public:
+    CoreWorld() { Start(); }
+    ~CoreWorld() { m_Runtime.reset(); }
+
+    Engine::Runtime& Runtime() { return *m_Runtime; }
+    Vestra::Core& Core() { return *m_Core; }
+    const TempFolder& Data() const { return m_Data; }
+    const TempFolder& Content() const { return m_Content; }
+
+    void Restart() {
+        m_Runtime.reset();
+        Start();
+    }
+    // Steps frames until `done` holds or the time runs out (for work finished by other threads).
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            m_Runtime->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    void Start() {
+        m_Runtime = std::make_unique<Engine::Runtime>(
+            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()});
+        m_Core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
+    }
+
+    TempFolder m_Data;
+    TempFolder m_Content;
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    Vestra::Core* m_Core = nullptr;
+};
+
+}  // namespace CoreTest
+
+using CoreTest::CoreWorld;
+using CoreTest::LogCapture;
+using CoreTest::TempFolder;
