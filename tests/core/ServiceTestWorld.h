@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/LogCapture.h"
 // A runtime on temporary data and content folders with the framework's Core added; Restart()
 // destroys the runtime and makes a new one on the same folders.
 #include <gtest/gtest.h>
@@ -52,40 +53,7 @@ private:
     std::filesystem::path m_Path;
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(m_Mutex);
-            m_Lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Engine::Log::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Whether one line of that level contains every one of the texts.
-    bool Contains(Engine::LogLevel level, std::initializer_list<std::string_view> texts) const {
-        std::lock_guard lock(m_Mutex);
-        for (auto& [l, line] : m_Lines) {
-            if (l != level) continue;
-            bool all = true;
-            for (auto t : texts) all = all && line.find(t) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    size_t Count(Engine::LogLevel level) const {
-        std::lock_guard lock(m_Mutex);
-        size_t n = 0;
-        for (auto& entry : m_Lines) n += entry.first == level;
-        return n;
-    }
-
-private:
-    mutable std::mutex m_Mutex;
-    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
-};
+using Fixtures::LogCapture;
 
 class CoreWorld {
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/LogCapture.h"
 // A runtime on a temporary content folder and data directory with the systems the foundation
 // uses (storage, materials, haptics, display, analytics) and its components registered.
 // Start() again is a restart: a new runtime on the same data directory.
@@ -128,43 +129,4 @@ inline std::string ControllerScene(const std::string& fields) {
            (fields.empty() ? std::string() : ", " + fields) + "}]}]}";
 }
 
-// Collects log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(m_Mutex);
-            m_Lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Engine::Log::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Whether one line at that level holds every text.
-    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> texts) const {
-        std::lock_guard lock(m_Mutex);
-        for (auto& [l, line] : m_Lines) {
-            bool all = l == level;
-            for (auto t : texts) all = all && line.find(t) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    size_t Count(Engine::LogLevel level) const {
-        std::lock_guard lock(m_Mutex);
-        size_t n = 0;
-        for (auto& [l, line] : m_Lines) n += l == level;
-        return n;
-    }
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(m_Mutex);
-        std::vector<std::string> out;
-        for (auto& [l, line] : m_Lines) out.push_back(line);
-        return out;
-    }
-
-private:
-    mutable std::mutex m_Mutex;
-    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
-};
+using Fixtures::LogCapture;

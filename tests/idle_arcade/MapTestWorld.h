@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TempDir.h"
 // One run of the game for map tests: a runtime on a data directory with storage, physics,
 // navigation and tweens, the registry TarvoSDK carrying DBManager and CurrencyManager, and a
 // content folder of small templates and pictures written by the test. A restart is a new MapRun
@@ -41,25 +42,7 @@ using namespace Tarvo::Tech;
 using namespace Tarvo::Tech::IdleArcade;
 using State = IUnlockItem::State;
 
-class TempDir {
-public:
-    explicit TempDir(const char* tag) {
-        std::string pattern =
-            (std::filesystem::path(::testing::TempDir()) / (std::string("salon-") + tag + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        m_Path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-
-private:
-    std::filesystem::path m_Path;
-};
+using Fixtures::TempDir;
 
 // Collects error lines; the sink may be called from the storage writer's thread.
 class ErrorCapture {

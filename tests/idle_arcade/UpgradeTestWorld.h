@@ -1,4 +1,6 @@
 #pragma once
+#include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 // One run of the game for upgrade tests: a runtime on a data directory with its storage, and the
 // registry TarvoSDK carrying DBManager and UpgradeManager, started as the first scene starts them.
 // A restart is a new UpgradeRun on the same directory; the old one ends without any save.
@@ -29,60 +31,9 @@ using namespace Tarvo::Tech::IdleArcade;
 
 inline std::filesystem::path ShippedContent() { return std::filesystem::path(SALON_SOURCE_DIR) / "content"; }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "salon-upgrades-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        m_Path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
+using Fixtures::TempDir;
 
-private:
-    std::filesystem::path m_Path;
-};
-
-// Collects log lines for the scope; the sink may be called from the storage writer's thread.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(m_Mutex);
-            m_Lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Engine::Log::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Whether one line at `level` holds every one of `parts`.
-    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
-        std::lock_guard lock(m_Mutex);
-        for (auto& [l, text] : m_Lines) {
-            if (l != level) continue;
-            bool all = true;
-            for (auto part : parts) all = all && text.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    std::string All() const {
-        std::lock_guard lock(m_Mutex);
-        std::string out;
-        for (auto& [l, text] : m_Lines) out += std::string(Engine::ToString(l)) + ": " + text + "\n";
-        return out;
-    }
-
-private:
-    mutable std::mutex m_Mutex;
-    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
-};
+using Fixtures::LogCapture;
 
 inline UpgradeData::Config Entry(Upgradable u, GrowthFunction growth, int32_t startingCost, float growthRate,
                                  int32_t linearRate, int32_t maxLevel) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TempDir.h"
 // One run of the salon for tests: a runtime on a data directory with the engine services the
 // salon uses, and the registry TarvoSDK carrying DBManager, SettingsManager, HapticManager and
 // CurrencyManager, started as the first scene starts them. A restart is a new SalonRun on the
@@ -41,30 +42,7 @@ namespace SalonTesting {
 
 using namespace Tarvo::Tech;
 
-class TempDir {
-public:
-    explicit TempDir(const char* what = "salon") {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string(what) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        m_Path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-
-    void Write(const std::string& relativePath, const std::string& text) const {
-        auto path = m_Path / relativePath;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path m_Path;
-};
+using Fixtures::TempDir;
 
 inline void ResetSingletons() {
     SingletonInstance<TarvoSDK>::ResetForTests();

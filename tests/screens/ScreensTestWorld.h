@@ -1,4 +1,6 @@
 #pragma once
+#include "fixtures/LogCapture.h"
+#include "fixtures/TempDir.h"
 // A runtime for screen tests: the UI, tween, camera and storage systems, the engine's and this
 // folder's components, a temporary data directory, and shipped content copied in on request.
 #include <gtest/gtest.h>
@@ -28,54 +30,9 @@
 
 namespace ScreensTesting {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "salon-screens-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        m_Path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
+using Fixtures::TempDir;
 
-private:
-    std::filesystem::path m_Path;
-};
-
-// Log lines of the scope; the sink may be called from the storage writer's thread.
-class LogCapture {
-public:
-    LogCapture() {
-        Engine::Log::SetSink([this](Engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(m_Mutex);
-            m_Lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { Engine::Log::SetSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Whether one line at `level` holds every one of `parts`.
-    bool Has(Engine::LogLevel level, std::initializer_list<std::string_view> parts) const {
-        std::lock_guard lock(m_Mutex);
-        for (auto& [l, text] : m_Lines) {
-            if (l != level) continue;
-            bool all = true;
-            for (auto part : parts) all = all && text.find(part) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex m_Mutex;
-    std::vector<std::pair<Engine::LogLevel, std::string>> m_Lines;
-};
+using Fixtures::LogCapture;
 
 inline std::string ReadShipped(const std::string& relativePath) {
     std::ifstream in(std::filesystem::path(SALON_SOURCE_DIR) / "content" / relativePath, std::ios::binary);
