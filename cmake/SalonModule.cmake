@@ -13,13 +13,6 @@ if(SALON_SANITIZE)
   add_link_options(-fsanitize=${SALON_SANITIZE})
 endif()
 
-# Headers nearly every file includes are compiled once per target.
-set(SALON_COMMON_HEADERS <nlohmann/json.hpp> <fmt/format.h> <string> <vector> <functional> <memory> <map>
-    <unordered_map> <optional> <filesystem>)
-function(salon_precompile target)
-  target_precompile_headers(${target} PRIVATE ${SALON_COMMON_HEADERS} ${ARGN})
-endfunction()
-
 # salon_module(NAME DIR DEPS...): a static library of every .cpp in DIR (recursively).
 function(salon_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -27,7 +20,6 @@ function(salon_module name dir)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   salon_warnings(${name})
-  salon_precompile(${name})
 endfunction()
 
 # salon_tests(NAME DIR DEPS...): one GoogleTest executable of every .cpp in tests/DIR.
@@ -42,7 +34,6 @@ function(salon_tests name dir)
   target_compile_definitions(${name} PRIVATE SALON_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     SALON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   salon_warnings(${name})
-  salon_precompile(${name} <gtest/gtest.h>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
