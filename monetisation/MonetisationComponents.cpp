@@ -1,11 +1,18 @@
 #include "monetisation/MonetisationComponents.h"
 
+#include "monetisation/AdsManager.h"
 #include "monetisation/GameSDKInitialize.h"
+#include "monetisation/TarvoAdsManager.h"
 
 namespace Tarvo::Tech {
 
 void RegisterMonetisationComponents(Engine::ComponentRegistry& registry) {
     registry.Register<::GameSDKInitialize>("GameSDKInitialize");
+    registry.Register<AdsManager>("AdsManager")
+        .Field("m_InterstitialMinimumInterval", &AdsManager::m_InterstitialMinimumInterval);
+    registry.Register<TarvoAdsManager>("TarvoAdsManager")
+        .Field("m_IsInterstitialAdAvailable", &TarvoAdsManager::m_IsInterstitialAdAvailable)
+        .Field("m_IsRewardedAdAvailable", &TarvoAdsManager::m_IsRewardedAdAvailable);
 }
 
 }  // namespace Tarvo::Tech

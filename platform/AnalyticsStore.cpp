@@ -26,7 +26,11 @@ CREATE TABLE IF NOT EXISTS events (
     utc_time REAL NOT NULL,
     session_id INTEGER NOT NULL REFERENCES sessions(id));
 CREATE INDEX IF NOT EXISTS events_by_service_name ON events(service, name);
+CREATE TABLE IF NOT EXISTS uploads (event_id INTEGER PRIMARY KEY);
 )sql";
+// Files made before uploads were tracked gain the uploads table on open; their events count as not uploaded.
+
+constexpr const char* SELECT_EVENTS = "SELECT id, service, name, parameters, game_time, utc_time, session_id FROM events";
 
 constexpr const char* INSERT_EVENT =
     "INSERT INTO events (service, name, parameters, game_time, utc_time, session_id) VALUES (?, ?, ?, ?, ?, ?)";
@@ -77,6 +81,20 @@ std::string ValidParameters(std::string_view service, std::string_view name, std
     if (nlohmann::json::accept(text)) return std::string(text);
     Engine::Log::Warning("analytics store: event {}/{} has parameters that are not JSON; kept as text", service, name);
     return nlohmann::json(std::string(text)).dump();
+}
+
+AnalyticsEvent ReadEvent(const Statement& select) {
+    AnalyticsEvent e;
+    e.id = sqlite3_column_int64(select.Get(), 0);
+    e.service = select.Text(1);
+    e.name = select.Text(2);
+    std::string parameters = select.Text(3);
+    e.parameters = nlohmann::json::parse(parameters, nullptr, false);
+    if (e.parameters.is_discarded()) e.parameters = parameters;
+    e.gameTime = sqlite3_column_double(select.Get(), 4);
+    e.utcTime = sqlite3_column_double(select.Get(), 5);
+    e.sessionId = sqlite3_column_int64(select.Get(), 6);
+    return e;
 }
 
 }  // namespace
@@ -258,29 +276,64 @@ std::vector<AnalyticsEvent> AnalyticsStore::Query(std::string_view service, std:
     Flush();
     std::lock_guard lock(m_DbMutex);
     if (!m_Db) return events;
-    Statement select(m_Db,
-                     std::string("SELECT id, service, name, parameters, game_time, utc_time, session_id FROM events") +
-                         FILTER + " ORDER BY id");
+    Statement select(m_Db, std::string(SELECT_EVENTS) + FILTER + " ORDER BY id");
     if (!select.Ok()) {
         Engine::Log::Error("analytics store: cannot read {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
         return events;
     }
     select.BindText(1, service);
     select.BindText(2, name);
-    while (sqlite3_step(select.Get()) == SQLITE_ROW) {
-        AnalyticsEvent e;
-        e.id = sqlite3_column_int64(select.Get(), 0);
-        e.service = select.Text(1);
-        e.name = select.Text(2);
-        std::string parameters = select.Text(3);
-        e.parameters = nlohmann::json::parse(parameters, nullptr, false);
-        if (e.parameters.is_discarded()) e.parameters = parameters;
-        e.gameTime = sqlite3_column_double(select.Get(), 4);
-        e.utcTime = sqlite3_column_double(select.Get(), 5);
-        e.sessionId = sqlite3_column_int64(select.Get(), 6);
-        events.push_back(std::move(e));
-    }
+    while (sqlite3_step(select.Get()) == SQLITE_ROW) events.push_back(ReadEvent(select));
     return events;
+}
+
+std::vector<AnalyticsEvent> AnalyticsStore::QueryNotUploaded(std::string_view service, size_t limit) {
+    std::vector<AnalyticsEvent> events;
+    Flush();
+    std::lock_guard lock(m_DbMutex);
+    if (!m_Db) return events;
+    Statement select(m_Db, std::string(SELECT_EVENTS) +
+                               " WHERE (?1 = '' OR service = ?1) AND id NOT IN (SELECT event_id FROM uploads)"
+                               " ORDER BY id LIMIT ?2");
+    if (!select.Ok()) {
+        Engine::Log::Error("analytics store: cannot read {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
+        return events;
+    }
+    select.BindText(1, service);
+    sqlite3_bind_int64(select.Get(), 2, limit == 0 ? -1 : static_cast<sqlite3_int64>(limit));
+    while (sqlite3_step(select.Get()) == SQLITE_ROW) events.push_back(ReadEvent(select));
+    return events;
+}
+
+size_t AnalyticsStore::CountNotUploaded(std::string_view service) {
+    Flush();
+    std::lock_guard lock(m_DbMutex);
+    if (!m_Db) return 0;
+    Statement count(m_Db,
+                    "SELECT count(*) FROM events WHERE (?1 = '' OR service = ?1) AND id NOT IN (SELECT event_id FROM uploads)");
+    if (!count.Ok()) return 0;
+    count.BindText(1, service);
+    return sqlite3_step(count.Get()) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(count.Get(), 0)) : 0;
+}
+
+bool AnalyticsStore::MarkUploaded(const std::vector<int64_t>& ids) {
+    std::lock_guard lock(m_DbMutex);
+    if (!m_Db) return false;
+    if (sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Engine::Log::Error("analytics store: cannot mark uploads in {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
+        return false;
+    }
+    Statement insert(m_Db, "INSERT OR IGNORE INTO uploads (event_id) VALUES (?)");
+    bool ok = insert.Ok();
+    for (size_t i = 0; ok && i < ids.size(); ++i) {
+        sqlite3_bind_int64(insert.Get(), 1, ids[i]);
+        ok = sqlite3_step(insert.Get()) == SQLITE_DONE;
+        sqlite3_reset(insert.Get());
+    }
+    if (ok && sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Engine::Log::Error("analytics store: cannot mark uploads in {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
+    sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 size_t AnalyticsStore::Count(std::string_view service, std::string_view name) {

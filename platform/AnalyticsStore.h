@@ -46,6 +46,7 @@ struct AnalyticsEvent {
 //   CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, service TEXT NOT NULL,
 //       name TEXT NOT NULL, parameters TEXT NOT NULL, game_time REAL NOT NULL,
 //       utc_time REAL NOT NULL, session_id INTEGER NOT NULL REFERENCES sessions(id));
+//   CREATE TABLE uploads (event_id INTEGER PRIMARY KEY);  -- events a collector has accepted
 class AnalyticsStore : public Engine::System {
 public:
     static constexpr const char* FILE_NAME = "analytics.db";
@@ -69,6 +70,12 @@ public:
     // Flushes, then the stored events, oldest first; an empty service or name matches any.
     std::vector<AnalyticsEvent> Query(std::string_view service = {}, std::string_view name = {});
     size_t Count(std::string_view service = {}, std::string_view name = {});
+
+    // Flushes, then up to `limit` (0: all) stored events of the service not yet marked uploaded, oldest first.
+    std::vector<AnalyticsEvent> QueryNotUploaded(std::string_view service, size_t limit = 0);
+    size_t CountNotUploaded(std::string_view service = {});
+    // Marks stored events as uploaded to a collector, in one transaction. False when it could not.
+    bool MarkUploaded(const std::vector<int64_t>& ids);
 
     const std::filesystem::path& Path() const { return m_Path; }
     bool IsOpen() const { return m_Open; }

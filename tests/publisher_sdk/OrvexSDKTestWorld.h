@@ -1,0 +1,128 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Core.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/PlatformBridge.h"
+#include "engine/services/StorageService.h"
+#include "publisher_sdk/FirebaseBinding.h"
+#include "publisher_sdk/FirebaseRemoteConfig.h"
+#include "publisher_sdk/OrvexSDK.h"
+#include "tests/fixtures/LogCapture.h"
+#include "tests/fixtures/TempDir.h"
+
+namespace SdkTest {
+
+// One analytics call as the native plug-in received it.
+struct SentEvent {
+    std::string name;
+    nlohmann::json parameters;  // null without parameters
+};
+
+// A runtime with storage, the platform bridge (analytics plug-in recorded) and the service
+// registry, over a content folder holding the SDK's local configuration.
+class SdkWorld {
+public:
+    static constexpr const char* kConfigPath = "resources/Android/AndroidConfiguration.xml";
+
+    explicit SdkWorld(const std::string& configuration = Plist({})) {
+        Quillon::HyperCasual::OrvexSDK::ResetForTests();
+        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
+        if (!configuration.empty()) m_Content.Write(kConfigPath, configuration);
+        Start();
+    }
+    ~SdkWorld() {
+        m_Runtime.reset();
+        Quillon::HyperCasual::OrvexSDK::ResetForTests();
+        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
+    }
+
+    // A property list dictionary of string values.
+    static std::string Plist(const std::vector<std::pair<std::string, std::string>>& entries) {
+        std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+        for (auto& [k, v] : entries) out += "  <key>" + k + "</key>\n  <string>" + v + "</string>\n";
+        return out + "</dict>\n</plist>\n";
+    }
+
+    Engine::Runtime& Runtime() { return *m_Runtime; }
+    Engine::PlatformBridge& Bridge() { return *m_Bridge; }
+    Vestra::Core& Core() { return *m_Core; }
+    Engine::Preferences& Prefs() { return m_Runtime->GetSystem<Engine::StorageService>()->GetPreferences(); }
+    const Fixtures::TempDir& Content() const { return m_Content; }
+
+    std::vector<SentEvent> Events() const {
+        std::lock_guard lock(m_Mutex);
+        return m_Events;
+    }
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (auto& e : Events()) names.push_back(e.name);
+        return names;
+    }
+    void ClearEvents() {
+        std::lock_guard lock(m_Mutex);
+        m_Events.clear();
+    }
+
+    // A restart: the same data and content folders, a new runtime and fresh class-level state.
+    void Restart() {
+        m_Runtime.reset();
+        Quillon::HyperCasual::OrvexSDK::ResetForTests();
+        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
+        Start();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            m_Runtime->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Delivers remote values as the plug-in would, through a "FirebaseRemoteConfig" object.
+    void DeliverRemote(const std::string& json) {
+        using Quillon::HyperCasual::FirebaseRemoteConfig;
+        if (!FirebaseRemoteConfig::Instance())
+            m_Runtime->CreateGameObject(FirebaseRemoteConfig::OBJECT_NAME).AddComponent<FirebaseRemoteConfig>();
+        FirebaseRemoteConfig::Instance()->ConfigJsonReceiver(json);
+    }
+
+private:
+    void Start() {
+        m_Runtime = std::make_unique<Engine::Runtime>(
+            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()});
+        m_Runtime->AddSystem<Engine::StorageService>(*m_Runtime);
+        m_Bridge = &m_Runtime->AddSystem<Engine::PlatformBridge>(*m_Runtime);
+        m_Core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
+        m_Bridge->RegisterStatic(Quillon::HyperCasual::FirebaseBinding::NATIVE_CLASS, "logEvent",
+                                 [this](const Engine::PlatformArgs& args) {
+                                     SentEvent e{args.empty() ? "" : args[0], nullptr};
+                                     if (args.size() > 1) e.parameters = nlohmann::json::parse(args[1]);
+                                     std::lock_guard lock(m_Mutex);
+                                     m_Events.push_back(std::move(e));
+                                     return std::string();
+                                 });
+    }
+
+    Fixtures::TempDir m_Data{"sdk-data"};
+    Fixtures::TempDir m_Content{"sdk-content"};
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    Engine::PlatformBridge* m_Bridge = nullptr;
+    Vestra::Core* m_Core = nullptr;
+    mutable std::mutex m_Mutex;
+    std::vector<SentEvent> m_Events;
+};
+
+}  // namespace SdkTest
