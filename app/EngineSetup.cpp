@@ -19,6 +19,8 @@
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
+#include "platform/NativeFirebaseAnalytics.h"
+#include "platform/NativeFirebaseRemoteConfig.h"
 
 namespace Salon {
 
@@ -48,6 +50,9 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     rt.AddSystem<Platform::AnalyticsStore>(rt);
     rt.AddSystem<Platform::GameAnalytics>(rt);
     rt.AddSystem<Platform::FacebookSdk>(rt);
+    // The publisher's native plug-ins; no remote or collector address unless configured.
+    rt.AddSystem<Platform::NativeFirebaseAnalytics>(rt);
+    rt.AddSystem<Platform::NativeFirebaseRemoteConfig>(rt);
 
     Tarvo::Tech::RegisterGameComponents(rt.Components());
     return runtime;

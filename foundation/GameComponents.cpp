@@ -9,6 +9,7 @@
 #include "idle_arcade/IdleArcadeComponents.h"
 #include "idle_arcade/UpgradeComponents.h"
 #include "monetisation/MonetisationComponents.h"
+#include "publisher_sdk/PublisherSdkComponents.h"
 #include "salon/SalonComponents.h"
 #include "screens/ScreensComponents.h"
 
@@ -22,6 +23,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterRegistryComponents(registry);
     RegisterFoundationComponents(registry);
     RegisterMonetisationComponents(registry);
+    Quillon::HyperCasual::RegisterPublisherSdkComponents(registry);
     RegisterSalonComponents(registry);
     RegisterScreensComponents(registry);
     IdleArcade::RegisterIdleArcadeComponents(registry);
