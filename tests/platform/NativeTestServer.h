@@ -2,17 +2,7 @@
 // A scriptable cpp-httplib server on 127.0.0.1 for the native stand-ins' tests:
 // GET /config answers with the set status and body (or holds until released, for time-outs);
 // POST /collect answers with the set status and keeps the bodies it accepted.
-// Debian ships cpp-httplib compiled, and its Request layout depends on these: match its build.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
+#include "fixtures/Httplib.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,15 +1,5 @@
 #pragma once
-// Debian ships cpp-httplib compiled, and its Request layout depends on these: match its build.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
+#include "fixtures/Httplib.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
