@@ -8,8 +8,12 @@
 #include "foundation/RegistryComponents.h"
 #include "idle_arcade/IdleArcadeComponents.h"
 #include "idle_arcade/UpgradeComponents.h"
+#include "idle_arcade/UpgradePanelComponents.h"
 #include "monetisation/MonetisationComponents.h"
 #include "publisher_sdk/PublisherSdkComponents.h"
+#include "salon/CounterComponents.h"
+#include "salon/FloorComponents.h"
+#include "salon/PlayerComponents.h"
 #include "salon/SalonComponents.h"
 #include "screens/ScreensComponents.h"
 
@@ -28,6 +32,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterScreensComponents(registry);
     IdleArcade::RegisterIdleArcadeComponents(registry);
     IdleArcade::RegisterUpgradeComponents(registry);
+    IdleArcade::RegisterUpgradePanelComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterFloorComponents(registry);
+    RegisterCounterComponents(registry);
 }
 
 }  // namespace Tarvo::Tech

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Animator;
+class NavMeshAgent;
+}  // namespace Engine
+
+namespace Tarvo::Tech {
+
+// The hired cashier: walks to its place behind the counter and stays; its presence keeps the
+// queue paying.
+class CashierController : public Engine::Component {
+public:
+    enum class CashierState : int32_t { IDLE = 0, MOVE_TO_COUNTER = 1 };
+
+    Engine::Ref<Engine::NavMeshAgent> m_AIAgent;
+    Engine::Ref<Engine::Animator> m_CashierAnimator;
+
+    void SetDestination(Engine::Vector3 position);
+    // Runs the entry actions even for the current state.
+    void ChangeState(CashierState newState);
+    CashierState CurrentState() const { return m_CurrentCashierState; }
+
+protected:
+    CashierState m_CurrentCashierState = CashierState::IDLE;
+};
+
+}  // namespace Tarvo::Tech

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "foundation/SingletonMB.h"
+
+namespace Tarvo::Tech {
+
+class DBManager;
+
+// The first-time tutorial: ordered steps on the floor, an arrow at the player's feet, progress
+// saved under "ONBOARDING_STATE_KEY".
+class OnboardingManager : public SingletonMB<OnboardingManager> {
+public:
+    static constexpr const char* ONBOARDING_STATE_KEY = "ONBOARDING_STATE_KEY";
+
+    enum class CustomOnboardingTypes : int32_t {
+        FIRST_COUNTER_INTERACTION = 0,
+        UPGRADE_BUILDING_1_UNLOCK = 1,
+        UPGRADE_BUILDING_2_UNLOCK = 2,
+    };
+
+    struct Payload {
+        int32_t InteractionNumber = 0;
+        bool InteractionStatus = true;
+    };
+
+    Engine::Ref<Engine::GameObject> m_PlayerBodyTransform;
+    Engine::Ref<Engine::GameObject> m_OnboardingsPanel;
+    Engine::Ref<Engine::GameObject> m_OnboardingArrow;
+    std::vector<Engine::Ref<Engine::GameObject>> m_OnboardingInteractions;
+
+    // A game event happened; resumes a waiting tutorial once per event type.
+    void OnboardingCheck(CustomOnboardingTypes type);
+    void InteractionComplete(bool nextInteractionStatus);
+    void InteractionCompleteAfter(bool nextInteractionStatus, float waitTime);
+
+    bool CanPoint() const { return m_CanPoint; }
+    Engine::GameObject* ArrowTarget() const { return m_ArrowTarget.Get(); }
+    Engine::GameObject* PlayerBody() const { return m_PlayerBodyTransform.Get(); }
+    const Payload& CurrentState() const { return m_CurrentOnboardingState; }
+
+protected:
+    bool m_CanPoint = false;
+    Engine::Ref<Engine::GameObject> m_ArrowTarget;
+    Payload m_CurrentOnboardingState;
+};
+
+std::string_view CustomOnboardingTypeName(OnboardingManager::CustomOnboardingTypes type);
+
+}  // namespace Tarvo::Tech
