@@ -6,6 +6,7 @@
 #include "engine/services/Camera.h"
 #include "engine/services/CameraRig.h"
 #include "engine/services/ParticleEmitter.h"
+#include "engine/services/Visual.h"
 
 namespace Engine {
 
@@ -35,6 +36,13 @@ void RegisterServiceComponents(ComponentRegistry& registry) {
         .Field("m_FollowOffset", &CameraRig::m_FollowOffset)
         .Field("m_LookAt", &CameraRig::m_LookAt)
         .Field("m_FieldOfView", &CameraRig::m_FieldOfView);
+    registry.Register<Visual>("Visual")
+        .Field("m_Shape", &Visual::m_Shape)
+        .Field("m_Size", &Visual::m_Size)
+        .Field("m_Center", &Visual::m_Center)
+        .Field("m_Color", &Visual::m_Color)
+        .Field("m_Material", &Visual::m_Material)
+        .Field("m_Role", &Visual::m_Role);
 }
 
 }  // namespace Engine
