@@ -17,11 +17,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--scene", options.scene, "Build index of the scene to start from (default: the first)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--quiet", options.quiet, "Print only the summary line");
+    app.add_flag("--autoplay", options.autoplay, "Let the built-in player play (through joystick and finger input)");
+    app.add_option("--screenshot", options.screenshot,
+                   "Render the frame after --seconds game seconds to this PNG file without a visible window");
+    auto* scenario = app.add_subcommand("scenario", "Play a scripted scenario and write its JSON trace");
+    scenario->add_option("file", options.scenarioFile, "The scenario script (JSON)")->required()->check(CLI::ExistingFile);
+    scenario->add_option("--trace", options.traceFile, "Where to write the trace (default: standard output)");
     auto* dev = app.add_option_group("Development", "Aids for development and benchmarks; not part of a player's game");
     dev->add_flag("--dev", options.debug.development, "Switch on the developers' shortcut keys");
     dev->add_option("--grant-coins", options.debug.grantCoins, "Add this many coins once the game has started")
         ->check(CLI::NonNegativeNumber);
     dev->add_flag("--unlock-all", options.debug.unlockAll, "Open every tile and zone once the salon is built");
+    dev->add_flag("--all-upgrades", options.debug.allUpgrades, "Raise every upgrade to its maximum once the salon is built");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

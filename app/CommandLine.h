@@ -15,6 +15,13 @@ struct Options {
     std::filesystem::path dataDirectory;  // empty: the default
     std::optional<int> scene;             // build index to start from; the first scene otherwise
     bool quiet = false;
+    // A built-in player that plays through the same joystick and finger input as a person.
+    bool autoplay = false;
+    // Renders the frame after `seconds` game seconds to this PNG, without a visible window.
+    std::filesystem::path screenshot;
+    // `salon scenario FILE.json`: plays the script and writes its trace.
+    std::filesystem::path scenarioFile;
+    std::filesystem::path traceFile;  // empty: standard output
     DebugOptions debug;
 };
 

@@ -10,7 +10,8 @@ struct DebugOptions {
     bool development = false;
     int grantCoins = 0;
     bool unlockAll = false;
-    bool Any() const { return development || grantCoins > 0 || unlockAll; }
+    bool allUpgrades = false;  // every upgradable raised to its maximum level
+    bool Any() const { return development || grantCoins > 0 || unlockAll || allUpgrades; }
 };
 
 class DebugTools : public Engine::System {

@@ -2,11 +2,14 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScenarioRunner.h"
+#include "app/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
     Salon::Options options;
     if (auto exitCode = Salon::ParseCommandLine(argc, argv, options)) return *exitCode;
-    if (!options.headless && !options.quiet)
-        std::fprintf(stderr, "salon: the window front-end is not part of this build yet; running headless\n");
+    if (!options.scenarioFile.empty()) return Salon::RunScenario(argv[0], options);
+    if (!options.screenshot.empty()) return Salon::Desktop::RunScreenshot(argv[0], options);
+    if (!options.headless) return Salon::Desktop::RunWindow(argv[0], options);
     return Salon::RunHeadless(argv[0], options);
 }
