@@ -1,5 +1,7 @@
 #include "idle_arcade/IUnlockItem.h"
 
+#include "engine/services/EventJournal.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
@@ -21,6 +23,10 @@ const char* ToString(IUnlockItem::State state) {
 void IUnlockItem::ChangeState(State newState) {
     if (newState == m_CurrentState) return;
     const State oldState = m_CurrentState;
+    Engine::EventJournal::Note("tile_state", {{"item", ItemId},
+                                              {"name", GetGameObject().Name()},
+                                              {"from", ToString(oldState)},
+                                              {"to", ToString(newState)}});
     OnStateChange.Invoke(*this, oldState, newState);
     m_CurrentState = newState;
     HandleState();

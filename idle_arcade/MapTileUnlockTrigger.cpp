@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/IUnlockItem.h"
 #include "idle_arcade/UnlockUI.h"
@@ -58,6 +59,7 @@ void MapTileUnlockTrigger::Update() {
 
 void MapTileUnlockTrigger::TakeOneCoin() {
     --m_CurrentPayload.RemainingCost;
+    ++m_PaidThisVisit;
     m_CurrencyManager->ReduceCurrencyCountBy(Currency::COINS, 1);
     ShowRemainingCost();
     // The balance is saved with every coin, so the price is too: a stop at any frame loses nothing.
@@ -68,8 +70,24 @@ void MapTileUnlockTrigger::EndUnlock() {
     Prepare();
     m_ReduceCoins = false;
     if (m_HasTrigerredUnlock) return;
+    NotePaid();
     if (m_DBManager) m_DBManager->SetPayload(DBKey(), m_CurrentPayload);
     Commit();
+}
+
+void MapTileUnlockTrigger::OnUnlockTriggered() {
+    NotePaid();
+    Engine::EventJournal::Note("trigger_fired", {{"trigger", m_ItemIdStr}});
+    Commit();
+}
+
+void MapTileUnlockTrigger::NotePaid() {
+    // One line per stay on the trigger rather than one per coin keeps traces short.
+    if (m_PaidThisVisit == 0) return;
+    Engine::EventJournal::Note("trigger_paid", {{"trigger", m_ItemIdStr},
+                                                {"amount", m_PaidThisVisit},
+                                                {"remaining", m_CurrentPayload.RemainingCost}});
+    m_PaidThisVisit = 0;
 }
 
 void MapTileUnlockTrigger::ShowRemainingCost() {

@@ -42,7 +42,7 @@ public:
     int32_t RemainingCost() const { return m_CurrentPayload.RemainingCost; }
 
 protected:
-    void OnUnlockTriggered() override { Commit(); }
+    void OnUnlockTriggered() override;
 
 private:
     // Reads the saved price; runs once, at the first of Start, StartUnlock or EndUnlock.
@@ -50,8 +50,10 @@ private:
     void TakeOneCoin();
     void ShowRemainingCost();
     void Commit();
+    void NotePaid();
 
     bool m_Prepared = false;
+    int32_t m_PaidThisVisit = 0;
 };
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 #include "publisher_sdk/OrvexSDK.h"
 
 namespace Tarvo::Tech {
@@ -55,7 +56,10 @@ bool AdsManager::CanShowInterstitial() {
 
 void AdsManager::ShowInterstitialAdIfAvailable(Callback closeCallback) {
     m_CloseCallback = nullptr;
-    if (CanShowInterstitial()) {
+    const bool canShow = CanShowInterstitial();
+    Engine::EventJournal::Note("advert_requested",
+                               {{"kind", "interstitial"}, {"placement", INTERSTITIAL_PLACEMENT_AFTER_60}, {"shown", canShow}});
+    if (canShow) {
         OrvexSDK::ShowInterstitial(INTERSTITIAL_PLACEMENT_AFTER_60);
         m_CloseCallback = std::move(closeCallback);
         return;
@@ -76,7 +80,9 @@ void AdsManager::ShowRewardedAdIfAvailable(Callback rewardCallback, Callback clo
                                            const std::string& placementName) {
     m_RewardCallback = nullptr;
     m_CloseCallback = nullptr;
-    if (OrvexSDK::IsRewardedReady(placementName)) {
+    const bool ready = OrvexSDK::IsRewardedReady(placementName);
+    Engine::EventJournal::Note("advert_requested", {{"kind", "rewarded"}, {"placement", placementName}, {"shown", ready}});
+    if (ready) {
         OrvexSDK::ShowRewarded(placementName);
         m_RewardCallback = std::move(rewardCallback);
         m_CloseCallback = std::move(closeCallback);

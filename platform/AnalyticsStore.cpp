@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 
 namespace Platform {
 
@@ -129,6 +130,7 @@ AnalyticsStore::~AnalyticsStore() {
 }
 
 void AnalyticsStore::Record(std::string_view service, std::string_view name, std::string_view parametersJson) {
+    ::Engine::EventJournal::Note("analytics_event", {{"service", std::string(service)}, {"name", std::string(name)}});
     if (!m_Open) {
         Engine::Log::Debug("analytics store: {} is not open; event {}/{} dropped", m_Path.string(), service, name);
         return;
