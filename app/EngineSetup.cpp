@@ -38,7 +38,11 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     rt.AddSystem<Engine::PhysicsSystem>();
     rt.AddSystem<Engine::UISystem>(rt);
     rt.AddSystem<Engine::InputSystem>();
-    rt.AddSystem<Engine::NavigationSystem>(rt);
+    // Salon characters walk planned paths without steering round each other: a full crowd update
+    // every frame would cost more than the rest of the game.
+    Engine::NavigationSettings navigation;
+    navigation.steering = Engine::NavSteeringMode::Paths;
+    rt.AddSystem<Engine::NavigationSystem>(rt, navigation);
     rt.AddSystem<Engine::TweenSystem>();
     rt.AddSystem<Engine::CameraService>(rt);
     rt.AddSystem<Engine::ParticleService>(rt);

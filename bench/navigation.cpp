@@ -31,12 +31,15 @@ void BuildSalon(Engine::Runtime& rt) {
 
 float SideX(bool right) { return right ? 17.f : -17.f; }
 
-// Fifty customers crossing the salon back and forth, each turning round as it arrives.
+// Customers crossing the salon back and forth, each turning round as it arrives; range(1) = 1
+// follows plain paths instead of the crowd.
 void BM_CrowdStep(benchmark::State& state) {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     const int count = static_cast<int>(state.range(0));
     Engine::Runtime rt;
-    Engine::NavigationSystem& nav = rt.AddSystem<Engine::NavigationSystem>();
+    Engine::NavigationSettings settings;
+    if (state.range(1) == 1) settings.steering = Engine::NavSteeringMode::Paths;
+    Engine::NavigationSystem& nav = rt.AddSystem<Engine::NavigationSystem>(rt, settings);
     BuildSalon(rt);
     std::vector<Engine::NavMeshAgent*> agents;
     std::vector<bool> headingRight;
@@ -68,7 +71,7 @@ void BM_CrowdStep(benchmark::State& state) {
     state.counters["agents"] = nav.CrowdAgentCount();
     state.counters["arrivals"] = static_cast<double>(arrivals);
 }
-BENCHMARK(BM_CrowdStep)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)->Args({50, 0})->Args({20, 0})->Args({20, 1})->Args({50, 1})->Unit(benchmark::kMicrosecond);
 
 // Rebuilding the 40x40 salon; the argument is the cell size in hundredths of a unit.
 void BM_BuildSalonNavMesh(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "engine/navigation/NavFloor.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavWalkers.h"
 
 namespace Engine {
 
@@ -72,7 +73,10 @@ bool NavigationSystem::RebuildNow() {
         for (auto& ref : m_Agents) ref->m_Motion = NavMeshAgent::Motion::Idle;
         return true;
     }
-    m_Crowd = std::make_unique<NavCrowd>(*m_Mesh, m_Settings.maxAgents, m_Settings.maxAgentRadius);
+    if (m_Settings.steering == NavSteeringMode::Paths)
+        m_Crowd = std::make_unique<NavWalkers>(*m_Mesh, m_Settings.maxAgents);
+    else
+        m_Crowd = std::make_unique<NavCrowd>(*m_Mesh, m_Settings.maxAgents, m_Settings.maxAgentRadius);
     if (!m_Crowd->Valid()) {
         Log::Error("navigation: Detour could not set up a crowd of {} agents", m_Settings.maxAgents);
         m_Crowd.reset();

@@ -11,11 +11,16 @@
 
 namespace Engine {
 
-class NavCrowd;
+class NavSteering;
 class NavMeshAgent;
 class Runtime;
 
+// Crowd: Detour's crowd steers agents around each other every frame. Paths: agents follow their
+// planned corners and may pass through each other, for a fraction of the cost.
+enum class NavSteeringMode { Crowd, Paths };
+
 struct NavigationSettings {
+    NavSteeringMode steering = NavSteeringMode::Crowd;
     NavBuildSettings build;
     int maxAgents = 128;
     float maxAgentRadius = 1.f;           // the crowd's neighbour grid is sized for agents up to this
@@ -23,8 +28,8 @@ struct NavigationSettings {
     float arrivalTolerance = 0.05f;        // agents with a smaller stopping distance step onto the end exactly
 };
 
-// The walkable surface built from the active NavFloor and NavObstacle components, and the crowd
-// that moves every enabled NavMeshAgent over it, once a frame in the update phase by the scaled
+// The walkable surface built from the active NavFloor and NavObstacle components, and the steering
+// (crowd or plain paths) that moves every enabled NavMeshAgent over it, once a frame in the update phase by the scaled
 // frame time. The first build happens at the first frame (or the first query); later ones on request.
 class NavigationSystem : public System {
 public:
@@ -88,7 +93,7 @@ private:
     Runtime& m_Runtime;
     NavigationSettings m_Settings;
     std::unique_ptr<NavMesh> m_Mesh;
-    std::unique_ptr<NavCrowd> m_Crowd;  // declared after the mesh it steers over, so it goes first
+    std::unique_ptr<NavSteering> m_Crowd;  // declared after the mesh it steers over, so it goes first
     std::vector<Ref<NavMeshAgent>> m_Agents;
     bool m_RebuildRequested = false;
     bool m_Built = false;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include "NavigationTestSupport.h"
 
@@ -7,11 +8,17 @@ namespace {
 using Engine::Vector3;
 using NavigationTest::Fixture;
 
-class WalkAroundWall : public Fixture, public ::testing::WithParamInterface<float> {};
+using Engine::NavSteeringMode;
+
+// Every agent behaviour holds for the crowd and for plain path following.
+class WalkAroundWall : public Fixture, public ::testing::WithParamInterface<std::tuple<float, NavSteeringMode>> {
+protected:
+    WalkAroundWall() : Fixture(std::get<1>(GetParam())) {}
+};
 
 // A wall across the straight line: the agent goes round its end and never through it.
 TEST_P(WalkAroundWall, ReachesTheGoalAndStops) {
-    const float stoppingDistance = GetParam();
+    const float stoppingDistance = std::get<0>(GetParam());
     AddTiledFloor({0, 0, 0}, 20, 20);
     AddObstacle({0, 1, 0}, {0.4f, 2, 12});  // x in [-0.2, 0.2], z in [-6, 6]
     Engine::NavMeshAgent& agent = AddAgent({-6, 0, 0});
@@ -42,11 +49,16 @@ TEST_P(WalkAroundWall, ReachesTheGoalAndStops) {
     EXPECT_TRUE(Arrived(agent));
 }
 
-INSTANTIATE_TEST_SUITE_P(StoppingDistances, WalkAroundWall, ::testing::Values(0.f, 1.f));
+INSTANTIATE_TEST_SUITE_P(StoppingDistances, WalkAroundWall,
+                         ::testing::Combine(::testing::Values(0.f, 1.f),
+                                            ::testing::Values(NavSteeringMode::Crowd, NavSteeringMode::Paths)));
 
-using NavMeshAgentTest = Fixture;
+class NavMeshAgentTest : public Fixture, public ::testing::WithParamInterface<NavSteeringMode> {
+protected:
+    NavMeshAgentTest() : Fixture(GetParam()) {}
+};
 
-TEST_F(NavMeshAgentTest, MoveByOffsetNeverLeavesTheSurface) {
+TEST_P(NavMeshAgentTest, MoveByOffsetNeverLeavesTheSurface) {
     AddTiledFloor({0, 0, 0}, 8, 8);
     AddObstacle({0, 0.5f, -2}, {2, 1, 1});
     Engine::NavMeshAgent& player = AddAgent({0, 0, 0});
@@ -84,7 +96,7 @@ TEST_F(NavMeshAgentTest, MoveByOffsetNeverLeavesTheSurface) {
     EXPECT_LT(Vector3::Distance(PositionOf(player), at), 1e-4f);
 }
 
-TEST_F(NavMeshAgentTest, TimeScaleZeroFreezesAgents) {
+TEST_P(NavMeshAgentTest, TimeScaleZeroFreezesAgents) {
     AddTiledFloor({0, 0, 0}, 20, 20);
     Engine::NavMeshAgent& agent = AddAgent({-8, 0, 0});
     m_Runtime.Step();
@@ -99,7 +111,7 @@ TEST_F(NavMeshAgentTest, TimeScaleZeroFreezesAgents) {
     EXPECT_GT(PositionOf(agent).x, frozenAt.x + 0.1f);
 }
 
-TEST_F(NavMeshAgentTest, StoppedAgentWaitsWithItsPathAndResumes) {
+TEST_P(NavMeshAgentTest, StoppedAgentWaitsWithItsPathAndResumes) {
     AddTiledFloor({0, 0, 0}, 20, 20);
     Engine::NavMeshAgent& agent = AddAgent({-8, 0, 0});
     m_Runtime.Step();
@@ -117,7 +129,7 @@ TEST_F(NavMeshAgentTest, StoppedAgentWaitsWithItsPathAndResumes) {
     EXPECT_LT(Vector3::Distance(PositionOf(agent), {8, 0, 0}), 0.05f);
 }
 
-TEST_F(NavMeshAgentTest, WarpAndTransformMovesRelocateTheAgent) {
+TEST_P(NavMeshAgentTest, WarpAndTransformMovesRelocateTheAgent) {
     AddTiledFloor({0, 0, 0}, 8, 8);
     Engine::NavMeshAgent& agent = AddAgent({0, 0, 0});
     m_Runtime.Step();
@@ -137,7 +149,7 @@ TEST_F(NavMeshAgentTest, WarpAndTransformMovesRelocateTheAgent) {
     EXPECT_LT(Vector3::Distance(PositionOf(agent), {-3, 0, -3}), 0.05f);
 }
 
-TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsLeaveTheCrowd) {
+TEST_P(NavMeshAgentTest, DisabledAndDestroyedAgentsLeaveTheCrowd) {
     AddTiledFloor({0, 0, 0}, 20, 20);
     Engine::NavMeshAgent& a = AddAgent({-8, 0, -4}, "A");
     Engine::NavMeshAgent& b = AddAgent({-8, 0, 0}, "B");
@@ -174,5 +186,8 @@ TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsLeaveTheCrowd) {
     ASSERT_TRUE(a.SetDestination({8, 0, -4}));
     EXPECT_TRUE(RunUntil([&] { return Arrived(a); }, 600));
 }
+
+INSTANTIATE_TEST_SUITE_P(Steering, NavMeshAgentTest,
+                         ::testing::Values(NavSteeringMode::Crowd, NavSteeringMode::Paths));
 
 }  // namespace

@@ -16,7 +16,15 @@ using Engine::Vector3;
 // A runtime with the navigation system, and builders for floors, obstacles and agents.
 class Fixture : public ::testing::Test {
 protected:
-    Fixture() : m_Runtime(Engine::RuntimeConfig{}), m_Nav(m_Runtime.AddSystem<Engine::NavigationSystem>()) {}
+    explicit Fixture(Engine::NavSteeringMode steering = Engine::NavSteeringMode::Crowd)
+        : m_Runtime(Engine::RuntimeConfig{}),
+          m_Nav(m_Runtime.AddSystem<Engine::NavigationSystem>(m_Runtime, SettingsFor(steering))) {}
+
+    static Engine::NavigationSettings SettingsFor(Engine::NavSteeringMode steering) {
+        Engine::NavigationSettings settings;
+        settings.steering = steering;
+        return settings;
+    }
 
     // Square tiles of `tile` units covering `width` x `depth` around `center`, as the salon lays them.
     void AddTiledFloor(Vector3 center, float width, float depth, float tile = 4.f) {
