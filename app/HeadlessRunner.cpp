@@ -1,7 +1,11 @@
 #include "app/HeadlessRunner.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
@@ -9,6 +13,36 @@
 #include "engine/base/Log.h"
 
 namespace Salon {
+
+namespace {
+
+// Runs the game seconds one frame at a time, keeping each frame's wall time in microseconds.
+std::vector<float> RunTimed(Engine::Runtime& runtime, double seconds) {
+    std::vector<float> frames;
+    frames.reserve(static_cast<size_t>(seconds * 60.0) + 16);
+    const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
+    while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) {
+        const auto start = std::chrono::steady_clock::now();
+        runtime.Step();
+        frames.push_back(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return frames;
+}
+
+float Percentile(std::vector<float> values, double fraction) {
+    if (values.empty()) return 0;
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+double PeakMemoryMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
 
 int RunHeadless(const char* executable, const Options& options) {
     auto content = FindContentDirectory(executable);
@@ -41,16 +75,20 @@ int RunHeadless(const char* executable, const Options& options) {
     }
 
     auto wallStart = std::chrono::steady_clock::now();
-    runtime->RunSeconds(options.seconds);
+    const std::vector<float> frameMicros = RunTimed(*runtime, options.seconds);
     runtime->Quit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     const auto& clock = runtime->GetClock();
     double speedUp = wall > 0 ? clock.UnscaledTime() / wall : 0;
-    std::printf("frames=%lld game_seconds=%.2f wall_seconds=%.3f speed_up=%.1fx scene=%s objects=%zu\n",
+    std::printf("frames=%lld game_seconds=%.2f wall_seconds=%.3f speed_up=%.1fx scene=%s objects=%zu "
+                "frame_us_p50=%.1f frame_us_p99=%.1f frame_us_max=%.1f peak_rss_mb=%.1f\n",
                 static_cast<long long>(clock.FrameCount()), clock.Time(), wall, speedUp,
                 runtime->Scenes().ActiveScene().Name().c_str(),
-                runtime->Scenes().ActiveScene().ObjectCount() + runtime->Scenes().PersistentScene().ObjectCount());
+                runtime->Scenes().ActiveScene().ObjectCount() + runtime->Scenes().PersistentScene().ObjectCount(),
+                Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
+                frameMicros.empty() ? 0.f : *std::max_element(frameMicros.begin(), frameMicros.end()),
+                PeakMemoryMegabytes());
     return 0;
 }
 
