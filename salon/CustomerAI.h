@@ -15,6 +15,10 @@ class NavMeshAgent;
 class Rigidbody;
 }  // namespace Engine
 
+namespace Tarvo::Tech::IdleArcade {
+class UpgradeManager;
+}
+
 namespace Tarvo::Tech {
 
 class SalonChair;
@@ -51,6 +55,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> m_GroomedHair;
     std::vector<Engine::Ref<Engine::GameObject>> m_WhiteHair;
     std::vector<Engine::Color> m_ColorsForHair;
+    // The body that rises onto the seat and sinks back (the root stays on the walkable surface).
+    Engine::Ref<Engine::GameObject> m_CharacterModel;
     int32_t MessyHairAssigner = 0;
     CustomerGender Gender = CustomerGender::MALE;
     ServiceType ServiceRequestType = ServiceType::HAIRCUT;
@@ -62,17 +68,65 @@ public:
     void SetMoveDestination(Engine::Vector3 position);
     void CustomerPayCounter();
 
+    // Stopped: no path being computed, within stopping distance, and no path or no velocity.
+    static bool AgentStopped(const Engine::NavMeshAgent& agent);
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
     SalonChair* CurrentChair() const;
+    const std::vector<Engine::Ref<Engine::GameObject>>& HairPiecesToScale() const { return m_HairPiecesToScale; }
+    const std::vector<Engine::Ref<Engine::Rigidbody>>& FracturedHairPieces() const { return m_FracturedHairPieces; }
+    float TimeToDropOffHair() const { return m_TimeToDropOffHair; }
     int32_t CostValue() const { return m_CostValue; }
     int32_t GroomedHairNumber() const { return m_GroomedHairNumber; }
     int32_t ColoredHairNumber() const { return m_ColoredHairNumber; }
 
 protected:
+    std::vector<Engine::Ref<Engine::GameObject>> m_HairPiecesToScale;
+    std::vector<Engine::Ref<Engine::Rigidbody>> m_FracturedHairPieces;
     AIState m_CurrentState = AIState::IDLE;
+    Engine::Ref<SalonManager> m_SalonManager;
     Engine::Ref<SalonChair> m_CurrentChair;
+    Engine::Ref<SalonCounter> m_SalonCounter;
+    Engine::Ref<Engine::GameObject> m_MoveTarget;
+    Engine::Ref<IdleArcade::UpgradeManager> m_UpgradeManager;
+    float m_TimeSinceLastHairLost = 0;
+    float m_TimeToDropOffHair = 0;
     int32_t m_CostValue = 0;
     int32_t m_GroomedHairNumber = 0;
     int32_t m_ColoredHairNumber = 0;
+
+private:
+    void UpdateIdle();
+    void UpdateMoveToChair();
+    void UpdateWaiting();
+    void UpdateHaircut();
+    void UpdateMoveToCounter();
+    void UpdateExit();
+
+    // Puts the agent back in the crowd and sends it; without a walkable route it is placed there.
+    void WalkTo(Engine::Vector3 destination);
+    // Takes the agent out of the crowd while the customer sits or stands in the queue.
+    void ParkAgent();
+    bool Arrived() const;
+    void TurnToward(Engine::Vector3 forward);
+    void SetAnimatorBool(const char* name, bool value);
+    void ShiftModel(float dy);
+    void ShowOnly(std::vector<Engine::Ref<Engine::GameObject>>& styles, int index);
+    void DropHair();
+    void DyeHair();
+
+    Engine::Vector3 m_CounterDestination;
+    bool m_HasCounterDestination = false;
 };
 
 }  // namespace Tarvo::Tech
+
+// {"HairPiecesToScale": [{"ref": ..}], "FracturedHairPieces": [{"ref": ..}], "ScalingFactor": 0.1}
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::CustomerAI::MessyHairConfig> {
+    static constexpr const char* TypeName() { return "messy hair config"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::CustomerAI::MessyHairConfig& out, FieldContext& ctx);
+};

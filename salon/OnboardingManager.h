@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "foundation/SingletonMB.h"
 
 namespace Tarvo::Tech {
@@ -33,6 +34,7 @@ public:
     Engine::Ref<Engine::GameObject> m_OnboardingsPanel;
     Engine::Ref<Engine::GameObject> m_OnboardingArrow;
     std::vector<Engine::Ref<Engine::GameObject>> m_OnboardingInteractions;
+    Engine::Ref<::Tarvo::Tech::DBManager> m_DBManager;  // taken from TarvoSDK at creation when unset
 
     // A game event happened; resumes a waiting tutorial once per event type.
     void OnboardingCheck(CustomOnboardingTypes type);
@@ -43,12 +45,28 @@ public:
     Engine::GameObject* ArrowTarget() const { return m_ArrowTarget.Get(); }
     Engine::GameObject* PlayerBody() const { return m_PlayerBodyTransform.Get(); }
     const Payload& CurrentState() const { return m_CurrentOnboardingState; }
+    // Every step has been passed.
+    bool IsFinished() const;
+
+    void Awake() override;
+    void OnDisable() override;
 
 protected:
     bool m_CanPoint = false;
     Engine::Ref<Engine::GameObject> m_ArrowTarget;
     Payload m_CurrentOnboardingState;
+
+private:
+    void ShowCurrentStep();
+    void CloseArrow();
+    void Save();
+    Engine::Routine CompleteAfter(bool nextInteractionStatus, float waitTime);
+
+    Engine::RoutineHandle m_PendingCompletion;
 };
+
+void to_json(nlohmann::json& j, const OnboardingManager::Payload& payload);
+void from_json(const nlohmann::json& j, OnboardingManager::Payload& payload);
 
 std::string_view CustomOnboardingTypeName(OnboardingManager::CustomOnboardingTypes type);
 

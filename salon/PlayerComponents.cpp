@@ -1,9 +1,133 @@
 #include "salon/PlayerComponents.h"
 
+#include <array>
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Animator.h"
+#include "engine/services/ParticleEmitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "foundation/AssetReader.h"
+#include "idle_arcade/UnlockItemFields.h"
+#include "salon/DustbinZone.h"
+#include "salon/IRigidBod.h"
+#include "salon/JoystickBasedMovementHandler.h"
+#include "salon/OnboardingArrow.h"
+#include "salon/OnboardingInteraction.h"
+#include "salon/OnboardingManager.h"
+#include "salon/PlayerController.h"
+#include "salon/PlayerStackManager.h"
+#include "salon/StackCounterZone.h"
+#include "salon/StackItem.h"
+
+namespace {
+using Step = Tarvo::Tech::OnboardingInteraction::OnboardingInteractionType;
+constexpr std::array<Tarvo::Tech::EnumName<Step>, 3> kStepNames{
+    {{"CONTINUE", Step::CONTINUE}, {"CONTINUE_DELAYED", Step::CONTINUE_DELAYED}, {"STOP", Step::STOP}}};
+using State = Tarvo::Tech::PlayerController::PlayerState;
+constexpr std::array<Tarvo::Tech::EnumName<State>, 3> kPlayerStateNames{
+    {{"IDLE", State::IDLE}, {"CUTTING", State::CUTTING}, {"DYEING", State::DYEING}}};
+
+template <typename E, size_t N>
+bool ReadNamed(const nlohmann::json& j, E& out, const std::array<Tarvo::Tech::EnumName<E>, N>& names) {
+    for (const auto& n : names)
+        if ((j.is_string() && j.get<std::string>() == n.name) ||
+            (j.is_number_integer() && j.get<int64_t>() == static_cast<int64_t>(n.value))) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+// Steps are written by name ("CONTINUE_DELAYED") or by value.
+template <>
+struct Engine::FieldCodec<Step> {
+    static constexpr const char* TypeName() { return "onboarding step type"; }
+    static bool Read(const nlohmann::json& j, Step& out, FieldContext& ctx) {
+        if (ReadNamed(j, out, kStepNames)) return true;
+        ctx.error = "unknown onboarding step type " + j.dump() + " (CONTINUE, CONTINUE_DELAYED or STOP)";
+        return false;
+    }
+};
+
+template <>
+struct Engine::FieldCodec<State> {
+    static constexpr const char* TypeName() { return "player state"; }
+    static bool Read(const nlohmann::json& j, State& out, FieldContext& ctx) {
+        if (ReadNamed(j, out, kPlayerStateNames)) return true;
+        ctx.error = "unknown player state " + j.dump() + " (IDLE, CUTTING or DYEING)";
+        return false;
+    }
+};
+
+// {"Service": "DYE", "StackItem": "StackItem_PaintCan"}
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::PlayerStackManager::Config> {
+    static constexpr const char* TypeName() { return "stack config"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::PlayerStackManager::Config& out, FieldContext& ctx) {
+        Tarvo::Tech::AssetReader r(j, "stack config", ctx);
+        return r.Expect({"Service", "StackItem"}) && r.Read("Service", out.Service) && r.Read("StackItem", out.StackItem);
+    }
+};
 
 namespace Tarvo::Tech {
 
-void RegisterPlayerComponents(Engine::ComponentRegistry& /*registry*/) {}
+void RegisterPlayerComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<PlayerController>("PlayerController")
+        .Property<Engine::Ref<MovementHandler>>(
+            "m_MovementHandler", [](PlayerController& p, Engine::Ref<MovementHandler> h) { p.m_MovementHandler = h; })
+        .Field<int32_t>("m_ZoneTriggerLayer", &PlayerController::m_ZoneTriggerLayer)
+        .Field("m_CurrentPlayerState", &PlayerController::m_CurrentPlayerState)
+        .Field("m_PlayerAnimator", &PlayerController::m_PlayerAnimator)
+        .Field("m_ScissorsAnimator", &PlayerController::m_ScissorsAnimator)
+        .Field("m_PlayerStackManager", &PlayerController::m_PlayerStackManager)
+        .Field("m_DyeingParticle", &PlayerController::m_DyeingParticle)
+        .Field("m_SissorsAnimator", &PlayerController::m_SissorsAnimator)
+        .Field("m_SprayCans", &PlayerController::m_SprayCans)
+        .Field("m_AnimBlendSpeed", &PlayerController::m_AnimBlendSpeed)
+        .Field("m_HaircutLookDirecton", &PlayerController::m_HaircutLookDirecton)
+        .Field("m_WorkTurnSpeed", &PlayerController::m_WorkTurnSpeed);
+    registry.Register<JoystickBasedMovementHandler>("JoystickBasedMovementHandler")
+        .Field("m_MoveSpeed", &JoystickBasedMovementHandler::m_MoveSpeed)
+        .Field("m_RotationSpeed", &JoystickBasedMovementHandler::m_RotationSpeed)
+        .Field("m_JoyStick", &JoystickBasedMovementHandler::m_JoyStick)
+        .Field("m_Agent", &JoystickBasedMovementHandler::m_Agent)
+        .Field("m_IgnoreSwipeMagnitude", &JoystickBasedMovementHandler::m_IgnoreSwipeMagnitude);
+    registry.Register<PlayerStackManager>("PlayerStackManager")
+        .Field("m_StackConfigs", &PlayerStackManager::m_StackConfigs)
+        .Field("m_StackItemsParent", &PlayerStackManager::m_StackItemsParent)
+        .Field("m_PositionInStack", &PlayerStackManager::m_PositionInStack)
+        .Field("m_ThrowInterval", &PlayerStackManager::m_ThrowInterval);
+    registry.Register<StackItem>("StackItem")
+        .Field("ServiceType", &StackItem::ServiceType)
+        .Field("ItemCollider", &StackItem::ItemCollider);
+    IdleArcade::UnlockItemFields(registry.Register<StackCounterZone>("StackCounterZone"))
+        .Field("m_CounterType", &StackCounterZone::m_CounterType)
+        .Field("m_ModelAnimator", &StackCounterZone::m_ModelAnimator)
+        .Field("m_RadialBarHolder", &StackCounterZone::m_RadialBarHolder)
+        .Field("m_RadialFill", &StackCounterZone::m_RadialFill)
+        .Field("m_SpawnPoint", &StackCounterZone::m_SpawnPoint)
+        .Field("m_MaxTime", &StackCounterZone::m_MaxTime)
+        .Field("m_OpenDelay", &StackCounterZone::m_OpenDelay);
+    IdleArcade::UnlockItemFields(registry.Register<DustbinZone>("DustbinZone"))
+        .Field("m_InsideLocation", &DustbinZone::m_InsideLocation)
+        .Field("m_ModelTransform", &DustbinZone::m_ModelTransform);
+    registry.Register<IRigidBod>("IRigidBod");
+    registry.Register<OnboardingManager>("OnboardingManager")
+        .Field("m_PlayerBodyTransform", &OnboardingManager::m_PlayerBodyTransform)
+        .Field("m_OnboardingsPanel", &OnboardingManager::m_OnboardingsPanel)
+        .Field("m_OnboardingArrow", &OnboardingManager::m_OnboardingArrow)
+        .Field("m_OnboardingInteractions", &OnboardingManager::m_OnboardingInteractions);
+    registry.Register<OnboardingInteraction>("OnboardingInteraction")
+        .Field("m_InteractionType", &OnboardingInteraction::m_InteractionType)
+        .Field("m_ThisCollider", &OnboardingInteraction::m_ThisCollider)
+        .Field("m_WaitTime", &OnboardingInteraction::m_WaitTime);
+    registry.Register<OnboardingArrow>("OnboardingArrow")
+        .Field("m_OnboardingManager", &OnboardingArrow::m_OnboardingManager)
+        .Field("m_TurnSpeed", &OnboardingArrow::m_TurnSpeed);
+}
 
 }  // namespace Tarvo::Tech

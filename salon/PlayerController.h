@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/base/Vector3.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "idle_arcade/IdleArcadePlayer.h"
 
 namespace Engine {
@@ -15,6 +17,7 @@ class ParticleEmitter;
 namespace Tarvo::Tech {
 
 class HapticManager;
+class MovementHandler;
 class PlayerStackManager;
 class SalonChair;
 
@@ -39,6 +42,8 @@ public:
     float m_TargetAnimSpeed = 0;
     float m_AnimBlendSpeed = 5;
     Engine::Vector3 m_HaircutLookDirecton;
+    Engine::Ref<HapticManager> m_HapticManager;  // taken from TarvoSDK at creation when unset
+    float m_WorkTurnSpeed = 200;                   // degrees per second toward the chair while working
 
     ::Tarvo::Tech::PlayerStackManager* PlayerStackManager() const;
     PlayerState CurrentState() const { return m_CurrentPlayerState; }
@@ -46,6 +51,31 @@ public:
     // Faces the chair's forward (flattened) and slides to its PlayerPosition in 0.5 s.
     void SetHaircutChairDirection(SalonChair& chair);
     float GetHaircutTime();
+
+    // The movement handler as its salon type (none when it is not one).
+    ::Tarvo::Tech::MovementHandler* Movement() const;
+    // Fingers down now that started off the UI.
+    int FingersDown() const { return m_FingersDown; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SubscribeInput();
+    void UpdateIdle(float dt);
+    void UpdateWorking(float dt);
+    void BlendAnimation(float dt);
+    void SetToolsActive(bool scissors, bool sprayCans);
+    void PlayHaptic();
+    Engine::Routine RepeatHaptic(float interval);
+    void StopHapticRepeat();
+
+    Engine::Subscription m_FingerDownSub, m_FingerUpSub;
+    int m_FingersDown = 0;
+    Engine::RoutineHandle m_HapticRoutine;
 };
 
 }  // namespace Tarvo::Tech

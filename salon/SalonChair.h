@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/Particles.h"
@@ -62,6 +63,46 @@ public:
 
     void BeginZoneInteraction() override;
     void EndZoneInteraction() override {}
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The config of `service`; none (logged) when the chair has no config for it.
+    const ServiceConfig* ConfigFor(ServiceType service) const;
+    Engine::GameObject* HaircuttingVFX() const { return m_HaircuttingVFX.Get(); }
+
+protected:
+    void OnAvailable() override;
+    void OnUnlock() override;
+
+private:
+    enum class Server { PLAYER, STYLIST };
+
+    void OnOwnStateChange(IdleArcade::IUnlockItem::State newState);
+    bool CanStartService() const;
+    // Step one of a service, before its first wait: the chair is busy from here on.
+    void BeginService(const ServiceConfig& config);
+    Engine::Routine ServiceRoutine(ServiceType service, Server server, Engine::Ref<StylistController> stylist);
+    void ReleaseChair(ServiceType service, Server server);
+    void ShowRadialBar();
+    void HideRadialBar();
+    void FillRadialBar(float duration);
+    void HideSign(const ServiceConfig& config);
+    void PopIn(Engine::GameObject* model);
+
+    std::map<ServiceType, size_t> m_ServiceToConfigDict;
+    Engine::Ref<Engine::GameObject> m_HaircuttingVFX;
+    Engine::Vector3 m_RadialBarScale = Engine::Vector3::One();
+    Engine::Subscription m_StateChange;
 };
 
 }  // namespace Tarvo::Tech
+
+// {"Service": "DYE", "VFX": "Hair_Dyeing", "AssignedPlayerState": "DYEING", "AssignedAIState": "DYEING",
+//  "ServiceUIPanel": {"ref": ..}}; the enumerations by name or by value.
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::SalonChair::ServiceConfig> {
+    static constexpr const char* TypeName() { return "chair service config"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::SalonChair::ServiceConfig& out, FieldContext& ctx);
+};

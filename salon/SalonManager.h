@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Vector2.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
@@ -15,6 +16,8 @@ class Animator;
 
 namespace Tarvo::Tech {
 
+class AdsManager;
+class DBManager;
 class ICustomerPoint;
 class PlayerController;
 class SalonChair;
@@ -42,6 +45,9 @@ public:
     Engine::Template m_FemaleHaircutCustomer;
     Engine::Template m_HairDyeCustomer;
     std::vector<CustomerSpawn> m_CustomerTypes;
+    // Taken from TarvoSDK at start when unset.
+    Engine::Ref<DBManager> m_DBManager;
+    Engine::Ref<AdsManager> m_AdsManager;
 
     ICustomerPoint* SalonCounter() const { return m_SalonCounter.Get(); }
     Engine::GameObject* ExitPoint() const { return m_ExitPoint.Get(); }
@@ -58,6 +64,16 @@ public:
     const std::vector<Engine::Ref<SalonChair>>& SalonChairs() const { return m_SalonChairs; }
     const std::vector<Engine::Ref<StackCounterZone>>& AllStackCounters() const { return m_AllStackCounters; }
 
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    bool IsAnyChairEmpty() const { return m_IsAnyChairEmpty; }
+    float CustomerSpawnInterval() const { return m_CustomerSpawnInterval; }
+    // Has its DisplayObject (or, without one, its own object) active in the scene.
+    static bool IsUsable(const SalonChair& chair);
+
 protected:
     int32_t m_ChairUnlockedCount = 0;
     bool m_IsAnyChairEmpty = false;
@@ -66,6 +82,21 @@ protected:
     float m_AccumulatedWeights = 0;
     std::vector<Engine::Ref<StackCounterZone>> m_AllStackCounters;
     std::vector<Engine::Ref<SalonChair>> m_SalonChairs;
+
+private:
+    void CheckUpgradeBuildings();
+    void RecomputeAnyChairEmpty();
+    ServiceType DrawService();
+    float DrawSpawnInterval();
+
+    Engine::Subscription m_ChairEmpty;
 };
 
 }  // namespace Tarvo::Tech
+
+// {"Chance": 3, "Service": "HAIRCUT"}; the weight is computed at start.
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::SalonManager::CustomerSpawn> {
+    static constexpr const char* TypeName() { return "customer spawn"; }
+    static bool Read(const nlohmann::json& j, Tarvo::Tech::SalonManager::CustomerSpawn& out, FieldContext& ctx);
+};

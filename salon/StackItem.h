@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Vector3.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "salon/ServiceType.h"
@@ -14,9 +15,12 @@ class StackItem : public Engine::Component {
 public:
     ::Tarvo::Tech::ServiceType ServiceType = ::Tarvo::Tech::ServiceType::HAIRCUT;
     Engine::Ref<Engine::Collider> ItemCollider;
+    // Where the stack puts it, local to the stack anchor.
+    Engine::Vector3 m_StackPosition;
 
     // The collider's height in world units (0 without a collider).
     float Height() const;
+    void Awake() override;
 };
 
 }  // namespace Tarvo::Tech

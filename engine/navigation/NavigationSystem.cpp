@@ -62,8 +62,10 @@ bool NavigationSystem::RebuildNow() {
     positions.reserve(m_Agents.size());
     for (auto& ref : m_Agents) {
         NavMeshAgent& agent = *ref;
-        positions.push_back(agent.m_CrowdIndex >= 0 ? m_Crowd->Position(agent.m_CrowdIndex)
-                                                    : agent.GetTransform().Position());
+        // A transform moved since the agent last wrote it (a teleport) wins over the old surface point.
+        const Vector3 placed = agent.GetTransform().Position();
+        const bool moved = (placed - agent.m_LastPosition).SqrMagnitude() > kMovedThreshold * kMovedThreshold;
+        positions.push_back(agent.m_CrowdIndex >= 0 && !moved ? m_Crowd->Position(agent.m_CrowdIndex) : placed);
         agent.m_CrowdIndex = -1;
     }
     m_Crowd.reset();

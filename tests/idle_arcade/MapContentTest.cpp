@@ -8,7 +8,11 @@
 #include "engine/services/ServiceComponents.h"
 #include "idle_arcade/IZoneItem.h"
 #include "idle_arcade/IdleArcadePlayer.h"
-#include "idle_arcade/PlaceholderZone.h"
+#include "idle_arcade/UpgradeZone.h"
+#include "salon/DustbinZone.h"
+#include "salon/SalonChair.h"
+#include "salon/SalonCounter.h"
+#include "salon/StackCounterZone.h"
 #include "tests/idle_arcade/MapTestWorld.h"
 
 namespace MapTesting {
@@ -21,6 +25,7 @@ class MapContentTest : public MapTest {};
 TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBuildings) {
     TempDir data("map-shipped");
     MapRun run(ShippedContent(), data.Path(), 1.f / 60.f);
+    Tarvo::Tech::RegisterGameComponents(run.Runtime().Components());  // the zone templates hold every kind
     Engine::GameObject& object = run.Runtime().CreateGameObject("Map");
     MapMaker& maker = object.AddComponent<MapMaker>();
     maker.m_MapObjectAsset = "Maps/SalonMap";
@@ -30,22 +35,37 @@ TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBu
     maker.GetMapManager()->RestoreMapState();
 
     ASSERT_GE(maker.MapTilesOrdered().size(), 16u);
-    auto kind = [&](int tile, int zone) {
-        auto* z = dynamic_cast<PlaceholderZone*>(maker.TileNumber(tile)->ZoneItems.at(zone).Get());
-        return z ? z->m_ZoneKind : std::string("?");
+    auto kindOf = [](IZoneItem* zone) -> std::string {
+        if (dynamic_cast<Tarvo::Tech::SalonChair*>(zone)) return "Chair";
+        if (dynamic_cast<Tarvo::Tech::SalonCounter*>(zone)) return "Counter";
+        if (auto* counter = dynamic_cast<Tarvo::Tech::StackCounterZone*>(zone))
+            return "StackCounter " + std::string(Tarvo::Tech::ServiceTypeName(counter->CounterServiceType()));
+        if (dynamic_cast<Tarvo::Tech::DustbinZone*>(zone)) return "Dustbin";
+        if (dynamic_cast<UpgradeZone*>(zone)) return "UpgradeBuilding";
+        return "?";
     };
     std::map<std::string, int> kinds;
     for (auto& tile : maker.MapTilesOrdered())
-        for (auto& zone : tile->ZoneItems) ++kinds[dynamic_cast<PlaceholderZone&>(*zone).m_ZoneKind];
-    EXPECT_GE(kinds["Chair"], 2);
+        for (auto& zone : tile->ZoneItems) ++kinds[kindOf(zone.Get())];
+    EXPECT_GE(kinds["Chair"], 8);
     EXPECT_EQ(kinds["Counter"], 1);
-    EXPECT_EQ(kinds["StackCounter"], 2);
+    EXPECT_EQ(kinds["StackCounter HAIRCUT"], 1);
+    EXPECT_EQ(kinds["StackCounter DYE"], 1);
     EXPECT_EQ(kinds["Dustbin"], 1);
     EXPECT_EQ(kinds["UpgradeBuilding"], 2);
+    EXPECT_EQ(kinds["?"], 0);
     for (int tile : {5, 3}) {
         SCOPED_TRACE(tile);
-        EXPECT_EQ(kind(tile, 0), "UpgradeBuilding");
+        EXPECT_EQ(kindOf(maker.TileNumber(tile)->ZoneItems[0].Get()), "UpgradeBuilding");
         EXPECT_TRUE(maker.TileNumber(tile)->ZoneItems[0]->ZoneManualUnlock);
+    }
+    // Both stack counters are on offer for free from the start: a service without its items would hold a
+    // chair for ever.
+    for (int tile : {4, 8}) {
+        IZoneItem& counter = *maker.TileNumber(tile)->ZoneItems[0];
+        EXPECT_EQ(counter.CurrentState(), State::AVAILABLE_FOR_UNLOCK) << tile;
+        ASSERT_TRUE(counter.UnlockTrigger) << tile;
+        EXPECT_EQ(counter.UnlockTrigger->BaseUnlockCost, 0) << tile;
     }
     // The starting area is open with its counter, first chair and a stack counter on offer.
     int open = 0;

@@ -37,6 +37,16 @@ TEST_F(NavigationSystemTest, AgentsWalkOntoAFloorOnceTheSurfaceIsRebuilt) {
     EXPECT_LT(Vector3::Distance(PositionOf(walker), last), 0.1f) << "the rebuild must not move agents";
     ASSERT_TRUE(walker.HasPath() || walker.PathPending());
 
+    // A teleport in the frame of a rebuild stands: the agent is placed where it was put.
+    newFloor.SetActive(false);
+    m_Nav.RequestRebuild();
+    explorer.GetTransform().SetPosition({-2, 0, 2});
+    m_Runtime.Step();
+    EXPECT_LT(Vector3::Distance(PositionOf(explorer), {-2, 0, 2}), 0.05f);
+    newFloor.SetActive(true);
+    m_Nav.RequestRebuild();
+    m_Runtime.Step();
+
     ASSERT_TRUE(explorer.SetDestination({10, 0, 0}));
     ASSERT_TRUE(RunUntil([&] { return Arrived(explorer) && Arrived(walker); }, 600));
     EXPECT_LT(Vector3::Distance(PositionOf(explorer), {10, 0, 0}), 0.05f);

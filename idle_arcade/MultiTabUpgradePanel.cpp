@@ -1,0 +1,85 @@
+#include "idle_arcade/MultiTabUpgradePanel.h"
+
+#include "engine/base/Log.h"
+#include "idle_arcade/PanelRecordReader.h"
+#include "idle_arcade/UpgradeManager.h"
+#include "idle_arcade/UpgradeMultiTabBrain.h"
+#include "screens/CameraSwitcher.h"
+
+namespace Tarvo::Tech::IdleArcade {
+
+UpgradeMultiTabBrain* MultiTabUpgradePanel::Brain() {
+    if (!m_UpgradeMultiTabBrain) m_UpgradeMultiTabBrain = GetGameObject().GetComponent<UpgradeMultiTabBrain>();
+    return m_UpgradeMultiTabBrain.Get();
+}
+
+void MultiTabUpgradePanel::OnEnable() {
+    if (m_CloseButton) m_OnClose = m_CloseButton->OnClick.Subscribe([this] { HandleCloseBtnClick(); });
+}
+
+void MultiTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
+
+void MultiTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
+    m_UpgradeManager = &upgradeManager;
+    if (UpgradeMultiTabBrain* brain = Brain())
+        brain->BuildTabAndPanel(upgradeManager, m_TabConfig);
+    else
+        Engine::Log::Error("MultiTabUpgradePanel '{}': no UpgradeMultiTabBrain; the panel sells nothing",
+                           GetGameObject().Name());
+}
+
+void MultiTabUpgradePanel::ShowPopup() {
+    if (UpgradeMultiTabBrain* brain = Brain()) brain->PaintAllTabs();
+    if (m_PopupParent) m_PopupParent->SetActive(true);
+}
+
+void MultiTabUpgradePanel::HidePopup() {
+    if (CameraSwitcher* switcher = CameraSwitcher::Instance()) switcher->SwitchCameraPermanent(Cameras::DefaultCamera);
+    if (m_PopupParent) m_PopupParent->SetActive(false);
+}
+
+}  // namespace Tarvo::Tech::IdleArcade
+
+using Tarvo::Tech::IdleArcade::MultiTabUpgradePanel;
+using Tarvo::Tech::IdleArcade::PanelRecordReader;
+
+bool Engine::FieldCodec<MultiTabUpgradePanel::ItemConfig>::Read(const nlohmann::json& j,
+                                                                MultiTabUpgradePanel::ItemConfig& out,
+                                                                FieldContext& ctx) {
+    MultiTabUpgradePanel::ItemConfig c;
+    if (!PanelRecordReader(j, ctx, "item config")
+             .Key("HasMultipleSprites", c.HasMultipleSprites)
+             .Key("ItemTitle", c.ItemTitle)
+             .Key("SubTitle", c.SubTitle)
+             .Key("IconsForLevel", c.IconsForLevel)
+             .Key("ItemIcon", c.ItemIcon)
+             .UpgradableKey("Upgradable", c.Upgradable)
+             .Read())
+        return false;
+    out = std::move(c);
+    return true;
+}
+
+bool Engine::FieldCodec<MultiTabUpgradePanel::PanelConfig>::Read(const nlohmann::json& j,
+                                                                 MultiTabUpgradePanel::PanelConfig& out,
+                                                                 FieldContext& ctx) {
+    MultiTabUpgradePanel::PanelConfig c;
+    if (!PanelRecordReader(j, ctx, "panel config").Key("ItemConfigs", c.ItemConfigs).Read()) return false;
+    out = std::move(c);
+    return true;
+}
+
+bool Engine::FieldCodec<MultiTabUpgradePanel::TabConfig>::Read(const nlohmann::json& j,
+                                                               MultiTabUpgradePanel::TabConfig& out,
+                                                               FieldContext& ctx) {
+    MultiTabUpgradePanel::TabConfig c;
+    if (!PanelRecordReader(j, ctx, "tab config")
+             .Key("TabIcon", c.TabIcon)
+             .Key("Title", c.Title)
+             .Key("ShouldSupportLevels", c.ShouldSupportLevels)
+             .Key("PanelConfig", c.PanelConfig)
+             .Read())
+        return false;
+    out = std::move(c);
+    return true;
+}

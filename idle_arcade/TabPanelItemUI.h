@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "idle_arcade/SpriteListObject.h"
+#include "idle_arcade/Upgradable.h"
+#include "screens/TarvoProgressBar.h"
+
+namespace Tarvo::Tech::IdleArcade {
+
+class TabButtonUI;
+class UpgradeMultiTabBrain;
+
+// One upgradable in a tab: icon, titles, price, level bar, and exactly one of three buttons
+// (buy with coins, buy with a rewarded advert, complete).
+class TabPanelItemUI : public Engine::Component {
+public:
+    enum class Offer { Coins, Rewarded, Complete };
+
+    Engine::Ref<TarvoProgressBar> m_ProgressBar;
+    Engine::Ref<Engine::Text> MinLevelTM;
+    Engine::Ref<Engine::Text> MaxLevelTM;
+    Engine::Ref<Engine::Text> TitleTM;
+    Engine::Ref<Engine::Text> CostTM;
+    Engine::Ref<Engine::Text> SubTitleTM;
+    Engine::Ref<Engine::Button> CoinButton;
+    Engine::Ref<Engine::Button> RVButton;
+    Engine::Ref<Engine::Button> AvailableButton;
+    Engine::Ref<Engine::Image> IconImage;
+    Engine::Ref<IdleArcade::UpgradeMultiTabBrain> UpgradeMultiTabBrain;
+    Upgradable ThisUpgradable = Upgradable::CASHIER;
+    Engine::Ref<TabButtonUI> ItemBelongsToTabButtonUI;
+    SpriteListObject SpriteList;
+    int32_t CurrentLevelForUpgradable = 1;
+    bool IsStaticSpriteItem = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void PaintWithLevels(int availableCurrency, int costOfNextUpgrade);
+    void PaintWithoutLevels(int availableCurrency, int costOfNextUpgrade);
+    void SetMinLevels(int minLevel, int maxLevelsForEachItem);
+    void ProgressToNextLevel(int minLevel, int maxLevelsForEachItem);
+    void OverrideProgressTo(float progress);
+    // Only the choice of button, for a balance that changed while the panel is open.
+    void RefreshOffer(int availableCurrency, int costOfNextUpgrade) { PaintOffer(availableCurrency, costOfNextUpgrade); }
+
+    void _HandleUpgradeBtnClick();
+    void _HandleRVBtnClick();
+
+    // Which button is shown; Complete also when none is configured.
+    Offer ShownOffer() const;
+    bool IsComplete() const { return AvailableButton && AvailableButton->GetGameObject().ActiveSelf(); }
+    float BarProgress() const { return m_ProgressBar ? m_ProgressBar->Progress() : 0.f; }
+
+private:
+    void Show(Offer offer, bool coinInteractable);
+    void PaintOffer(int availableCurrency, int cost);
+    void SetIconForLevel(int level);
+    void SetLevelLabels(int minLevel);
+    bool HasUsedPurchases(int minLevel, int n) const;
+
+    Engine::Subscription m_OnCoinClick;
+    Engine::Subscription m_OnRVClick;
+};
+
+}  // namespace Tarvo::Tech::IdleArcade

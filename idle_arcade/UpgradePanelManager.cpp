@@ -1,0 +1,218 @@
+#include "idle_arcade/UpgradePanelManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/DBManager.h"
+#include "foundation/TarvoSDK.h"
+#include "idle_arcade/PanelRecordReader.h"
+#include "idle_arcade/UpgradeItemUI.h"
+#include "idle_arcade/UpgradeManager.h"
+#include "idle_arcade/UpgradePurchase.h"
+#include "salon/CurrencyManager.h"
+#include "salon/SalonCounter.h"
+#include "salon/SalonManager.h"
+#include "salon/StylistsManager.h"
+
+namespace Tarvo::Tech::IdleArcade {
+
+namespace {
+constexpr int kHiringLevel = 2;
+}
+
+void UpgradePanelManager::TakeManagers() {
+    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
+    if (!sdk) return;
+    if (!m_DBManager && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
+    if (!m_UpgradeManager && sdk->HasManager<UpgradeManager>()) m_UpgradeManager = &sdk->GetManager<UpgradeManager>();
+    if (!m_CurrencyManager && sdk->HasManager<CurrencyManager>())
+        m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
+}
+
+void UpgradePanelManager::Awake() {
+    TakeManagers();
+    if (!m_UpgradeManager || !m_CurrencyManager)
+        Engine::Log::Error("UpgradePanelManager '{}': no UpgradeManager or CurrencyManager is registered with TarvoSDK",
+                           GetGameObject().Name());
+}
+
+void UpgradePanelManager::Start() { BuildItems(); }
+
+void UpgradePanelManager::OnEnable() {
+    if (m_CloseButton) m_OnClose = m_CloseButton->OnClick.Subscribe([this] { HandleCloseBtnClick(); });
+}
+
+void UpgradePanelManager::OnDisable() {
+    m_OnClose.Unsubscribe();
+    m_DelayedShow.Kill();
+    m_DelayedCheck.Kill();
+}
+
+const std::string* UpgradePanelManager::IconFor(const Config& config, int level) const {
+    if (!config.HasMultipleIcons || config.Icons.IconList.empty()) return &config.Icon;
+    const auto& list = config.Icons.IconList;
+    const long long n = static_cast<long long>(list.size());
+    return &list[static_cast<size_t>(((static_cast<long long>(level) - 1) % n + n) % n)];
+}
+
+void UpgradePanelManager::BuildItems() {
+    if (m_Built) return;
+    m_Built = true;
+    TakeManagers();
+    if (!m_ItemTemplate) {
+        Engine::Log::Error("UpgradePanelManager '{}': m_ItemTemplate is unset", GetGameObject().Name());
+        return;
+    }
+    Engine::GameObject* parent = m_ItemContentParent ? m_ItemContentParent.Get() : &GetGameObject();
+    const int balance = m_CurrencyManager ? m_CurrencyManager->GetCurrencyCount(Currency::COINS) : 0;
+    for (size_t i = 0; i < m_UpgradablesToDisplay.size(); ++i) {
+        const Config& config = m_UpgradablesToDisplay[i];
+        UpgradeItemUI* item = UpgradeItemUI::CreateRow(GetRuntime(), m_ItemTemplate, *parent, i, m_ItemStep,
+                                                       "UpgradePanelManager '" + GetGameObject().Name() + "'");
+        if (!item) continue;
+        item->PanelManager = this;
+        item->TransitionScale.Delay = 0;
+        item->Upgradable = config.Upgradable;
+        if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
+        const int level = m_UpgradeManager ? m_UpgradeManager->GetCurrentLevelForUpgradable(config.Upgradable) : 1;
+        if (item->IconPlaceholder) item->IconPlaceholder->m_Sprite = *IconFor(config, level);
+        item->Refresh(balance, true);
+        m_ItemsInPanel.emplace_back(item);
+    }
+}
+
+void UpgradePanelManager::CheckButtons() {
+    const int balance = m_CurrencyManager ? m_CurrencyManager->GetCurrencyCount(Currency::COINS) : 0;
+    for (size_t i = 0; i < m_ItemsInPanel.size(); ++i) {
+        UpgradeItemUI* item = m_ItemsInPanel[i].Get();
+        if (!item) continue;
+        item->Refresh(balance, false);
+        if (!m_UpgradeManager || !m_UpgradeManager->HasConfigFor(item->Upgradable)) continue;
+        const UpgradeData::Config& config = m_UpgradeManager->ConfigForUpgradable(item->Upgradable);
+        const int level = m_UpgradeManager->GetCurrentLevelForUpgradable(item->Upgradable);
+        if (level >= config.MaxUpgradeLevel) {
+            Engine::Log::Debug("UpgradePanelManager: {} is complete at level {} of {}", UpgradableName(item->Upgradable),
+                               level, config.MaxUpgradeLevel);
+            item->SetButtonStatus(false);
+        }
+        if (i < m_UpgradablesToDisplay.size() && item->IconPlaceholder)
+            item->IconPlaceholder->m_Sprite = *IconFor(m_UpgradablesToDisplay[i], level);
+    }
+}
+
+void UpgradePanelManager::ShowPopup(Engine::GameObject* cam) {
+    BuildItems();
+    m_ZoomCamera = cam;
+    CheckButtons();
+    if (cam) cam->SetActive(true);
+    m_DelayedShow.Kill();
+    Engine::Ref<UpgradePanelManager> self(this);
+    m_DelayedShow = Engine::Tweens::DelayedCall(
+        kShowDelaySeconds,
+        [self] {
+            if (self && self->m_PopupParent) self->m_PopupParent->SetActive(true);
+        },
+        &GetGameObject());
+    if (!m_DelayedShow.IsActive() && m_PopupParent) m_PopupParent->SetActive(true);  // no tween system
+}
+
+void UpgradePanelManager::HidePopup() {
+    m_DelayedShow.Kill();  // a show still waiting would open the list after it was closed
+    if (m_ZoomCamera) m_ZoomCamera->SetActive(false);
+    if (m_PopupParent) m_PopupParent->SetActive(false);
+}
+
+bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
+    TakeManagers();
+    if (!m_UpgradeManager) return false;
+    if (!UpgradePurchase::IsForSale(UpgradePurchase::PriceOf(m_UpgradeManager.Get(), upgradable))) {
+        Engine::Log::Warning("UpgradePanelManager '{}': {} is complete; nothing is bought", GetGameObject().Name(),
+                             UpgradableName(upgradable));
+        return false;
+    }
+    m_UpgradeManager->IncrementUpgradableLevel(upgradable);
+    const int level = m_UpgradeManager->GetCurrentLevelForUpgradable(upgradable);
+    if ((upgradable == Upgradable::STYLIST_1 || upgradable == Upgradable::STYLIST_2) && level == kHiringLevel)
+        HireStylist();
+    if (upgradable == Upgradable::CASHIER && level == kHiringLevel) {
+        SaveCashierHired();
+        HireCashier();
+    }
+    m_DelayedCheck.Kill();
+    Engine::Ref<UpgradePanelManager> self(this);
+    m_DelayedCheck = Engine::Tweens::DelayedCall(
+        kRecheckDelaySeconds,
+        [self] {
+            if (self) self->CheckButtons();
+        },
+        &GetGameObject());
+    if (!m_DelayedCheck.IsActive()) CheckButtons();
+    return true;
+}
+
+void UpgradePanelManager::HireStylist() {
+    if (StylistsManager* stylists = StylistsManager::Instance())
+        stylists->ActivateStylistForFirstTime();
+    else
+        Engine::Log::Warning("UpgradePanelManager '{}': no StylistsManager in the scene to hire the stylist",
+                             GetGameObject().Name());
+}
+
+namespace {
+SalonCounter* FindCounter(Engine::Runtime& runtime) {
+    SalonCounter* counter = nullptr;
+    if (SalonManager* salon = SalonManager::Instance()) counter = dynamic_cast<SalonCounter*>(salon->SalonCounter());
+    return counter ? counter : runtime.FindObjectOfType<SalonCounter>();
+}
+}  // namespace
+
+void UpgradePanelManager::SaveCashierHired() {
+    SalonCounter* counter = FindCounter(GetRuntime());
+    const std::string key = counter ? counter->GetCashierDBKey() : SalonCounter::STRING_CASHIER_KEY;
+    if (!m_DBManager) {
+        Engine::Log::Error("UpgradePanelManager '{}': no DBManager; the hired cashier is not saved",
+                           GetGameObject().Name());
+        return;
+    }
+    m_DBManager->SetPayload(key, true);
+    m_DBManager->CommitDB();  // the coins are spent: a quit must not lose the hire
+}
+
+void UpgradePanelManager::HireCashier() {
+    if (SalonCounter* counter = FindCounter(GetRuntime()))
+        counter->ActivatePermanentCashierForFirstTime();
+    else
+        Engine::Log::Warning("UpgradePanelManager '{}': no SalonCounter in the scene to hire the cashier",
+                             GetGameObject().Name());
+}
+
+}  // namespace Tarvo::Tech::IdleArcade
+
+using Tarvo::Tech::IdleArcade::PanelRecordReader;
+using Tarvo::Tech::IdleArcade::UpgradePanelManager;
+
+bool Engine::FieldCodec<UpgradePanelManager::IconConfig>::Read(const nlohmann::json& j,
+                                                               UpgradePanelManager::IconConfig& out,
+                                                               FieldContext& ctx) {
+    UpgradePanelManager::IconConfig c;
+    if (!PanelRecordReader(j, ctx, "icon config").Key("IconList", c.IconList).Read()) return false;
+    out = std::move(c);
+    return true;
+}
+
+bool Engine::FieldCodec<UpgradePanelManager::Config>::Read(const nlohmann::json& j, UpgradePanelManager::Config& out,
+                                                           FieldContext& ctx) {
+    UpgradePanelManager::Config c;
+    if (!PanelRecordReader(j, ctx, "upgrade list config")
+             .Key("HasMultipleIcons", c.HasMultipleIcons)
+             .Key("Icon", c.Icon)
+             .Key("Icons", c.Icons)
+             .Key("Title", c.Title)
+             .UpgradableKey("Upgradable", c.Upgradable)
+             .Read())
+        return false;
+    out = std::move(c);
+    return true;
+}

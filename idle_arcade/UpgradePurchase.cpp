@@ -1,0 +1,40 @@
+#include "idle_arcade/UpgradePurchase.h"
+
+#include "engine/services/EventJournal.h"
+#include "foundation/TarvoSDK.h"
+#include "idle_arcade/UpgradeManager.h"
+#include "monetisation/AdsManager.h"
+#include "salon/CurrencyManager.h"
+#include "salon/HapticManager.h"
+
+namespace Tarvo::Tech::IdleArcade::UpgradePurchase {
+
+namespace {
+template <typename T>
+T* Manager() {
+    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
+    return sdk && sdk->HasManager<T>() ? &sdk->GetManager<T>() : nullptr;
+}
+}  // namespace
+
+int WholePrice(float price) { return price < 0 ? -1 : static_cast<int>(price); }
+
+std::string RewardedPlacement(Upgradable upgradable) { return "RV_Upgrade_" + std::string(UpgradableName(upgradable)); }
+
+AdsManager* Ads() { return Manager<AdsManager>(); }
+CurrencyManager* Currency() { return Manager<CurrencyManager>(); }
+HapticManager* Haptics() { return Manager<HapticManager>(); }
+UpgradeManager* Upgrades() { return Manager<UpgradeManager>(); }
+
+int PriceOf(const UpgradeManager* manager, Upgradable upgradable) {
+    return manager ? WholePrice(manager->GetCostOfUpgradeFor(upgradable)) : -1;
+}
+
+void NoteBought(Upgradable upgradable, int newLevel, bool rewarded, int price) {
+    Engine::EventJournal::Note("upgrade_bought", {{"upgradable", UpgradableName(upgradable)},
+                                                  {"level", newLevel},
+                                                  {"with", rewarded ? "rewarded" : "coins"},
+                                                  {"price", rewarded ? 0 : price}});
+}
+
+}  // namespace Tarvo::Tech::IdleArcade::UpgradePurchase

@@ -1,0 +1,1 @@
+#include "salon/CustomerAIManager.h"

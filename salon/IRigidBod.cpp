@@ -1,0 +1,1 @@
+#include "salon/IRigidBod.h"

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Tarvo::Tech {
+
+// One tutorial step: a trigger on the floor that the player walks into.
+class OnboardingInteraction : public Engine::Component {
+public:
+    enum class OnboardingInteractionType : int32_t { CONTINUE = 0, CONTINUE_DELAYED = 1, STOP = 2 };
+
+    static constexpr float kContinueDelay = 1.f;
+
+    OnboardingInteractionType m_InteractionType = OnboardingInteractionType::CONTINUE;
+    Engine::Ref<Engine::Collider> m_ThisCollider;  // the collider on this object when unset
+    float m_WaitTime = 0;
+
+    void Awake() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+};
+
+}  // namespace Tarvo::Tech

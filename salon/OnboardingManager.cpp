@@ -1,0 +1,129 @@
+#include "salon/OnboardingManager.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/services/EventJournal.h"
+#include "engine/services/StorageService.h"
+#include "foundation/DBManager.h"
+#include "foundation/TarvoSDK.h"
+
+namespace Tarvo::Tech {
+
+void to_json(nlohmann::json& j, const OnboardingManager::Payload& payload) {
+    j = nlohmann::json{{"InteractionNumber", payload.InteractionNumber}, {"InteractionStatus", payload.InteractionStatus}};
+}
+
+void from_json(const nlohmann::json& j, OnboardingManager::Payload& payload) {
+    const OnboardingManager::Payload fresh;
+    payload.InteractionNumber = j.value("InteractionNumber", fresh.InteractionNumber);
+    payload.InteractionStatus = j.value("InteractionStatus", fresh.InteractionStatus);
+}
+
+void OnboardingManager::Awake() {
+    if (!m_DBManager) {
+        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
+        if (sdk && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
+    }
+    if (DBManager* db = m_DBManager.Get()) m_CurrentOnboardingState = db->GetPayload(ONBOARDING_STATE_KEY, Payload{});
+    else Engine::Log::Warning("OnboardingManager '{}': no DBManager, the tutorial starts from its first step", GetGameObject().Name());
+
+    // A step object is active only while it is the current step.
+    for (const auto& step : m_OnboardingInteractions)
+        if (Engine::GameObject* g = step.Get()) g->SetActive(false);
+    if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(false);
+    if (m_CurrentOnboardingState.InteractionStatus && !IsFinished()) {
+        if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) panel->SetActive(true);
+        ShowCurrentStep();
+    }
+}
+
+// The runtime stops a disabled component's routines, a pending completion with them.
+void OnboardingManager::OnDisable() { m_PendingCompletion = {}; }
+
+bool OnboardingManager::IsFinished() const {
+    return m_CurrentOnboardingState.InteractionNumber < 0 ||
+           m_CurrentOnboardingState.InteractionNumber >= static_cast<int32_t>(m_OnboardingInteractions.size());
+}
+
+void OnboardingManager::ShowCurrentStep() {
+    if (IsFinished()) return;
+    Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(m_CurrentOnboardingState.InteractionNumber)].Get();
+    if (!step) {
+        Engine::Log::Warning("OnboardingManager '{}': step {} of m_OnboardingInteractions is missing", GetGameObject().Name(),
+                             m_CurrentOnboardingState.InteractionNumber);
+        return;
+    }
+    m_ArrowTarget = step;
+    m_CanPoint = true;
+    step->SetActive(true);
+    if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(true);
+}
+
+void OnboardingManager::CloseArrow() {
+    m_CanPoint = false;
+    if (Engine::GameObject* step = m_ArrowTarget.Get()) step->SetActive(false);
+    m_ArrowTarget.Reset();
+    if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(false);
+}
+
+void OnboardingManager::Save() {
+    DBManager* db = m_DBManager.Get();
+    if (!db) return;
+    db->SetPayload(ONBOARDING_STATE_KEY, m_CurrentOnboardingState);
+    db->CommitDB();
+}
+
+void OnboardingManager::InteractionComplete(bool nextInteractionStatus) {
+    if (IsFinished()) return;
+    CloseArrow();
+    m_CurrentOnboardingState.InteractionNumber += 1;
+    m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus;
+    Save();
+    Engine::EventJournal::Note("onboarding_step", {{"step", m_CurrentOnboardingState.InteractionNumber},
+                                                   {"status", nextInteractionStatus}});
+    if (nextInteractionStatus) ShowCurrentStep();
+}
+
+void OnboardingManager::InteractionCompleteAfter(bool nextInteractionStatus, float waitTime) {
+    if (IsFinished() || m_PendingCompletion) return;
+    CloseArrow();
+    m_PendingCompletion = StartRoutine(CompleteAfter(nextInteractionStatus, waitTime));
+}
+
+Engine::Routine OnboardingManager::CompleteAfter(bool nextInteractionStatus, float waitTime) {
+    co_await Engine::WaitForSeconds{waitTime};
+    m_PendingCompletion = {};
+    InteractionComplete(nextInteractionStatus);
+}
+
+void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
+    auto* storage = GetRuntime().GetSystem<Engine::StorageService>();
+    if (!storage) {
+        Engine::Log::Warning("OnboardingManager: no StorageService, {} is not recorded", CustomOnboardingTypeName(type));
+        return;
+    }
+    Engine::Preferences& prefs = storage->GetPreferences();
+    const std::string key(CustomOnboardingTypeName(type));
+    if (prefs.HasKey(key)) return;
+    if (!m_CurrentOnboardingState.InteractionStatus && !IsFinished()) {
+        m_CurrentOnboardingState.InteractionStatus = true;
+        // Saved with the key, so a quit right after the event cannot leave the tutorial waiting for good.
+        Save();
+        Engine::EventJournal::Note("onboarding_step", {{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", true}});
+        ShowCurrentStep();
+    }
+    prefs.SetInt(key, 1);
+    prefs.Save();
+}
+
+std::string_view CustomOnboardingTypeName(OnboardingManager::CustomOnboardingTypes type) {
+    switch (type) {
+        case OnboardingManager::CustomOnboardingTypes::FIRST_COUNTER_INTERACTION: return "FIRST_COUNTER_INTERACTION";
+        case OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_1_UNLOCK: return "UPGRADE_BUILDING_1_UNLOCK";
+        case OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK: return "UPGRADE_BUILDING_2_UNLOCK";
+    }
+    return "UNKNOWN_ONBOARDING_TYPE";
+}
+
+}  // namespace Tarvo::Tech

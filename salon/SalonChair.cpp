@@ -1,0 +1,294 @@
+#include "salon/SalonChair.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Animator.h"
+#include "engine/services/EventJournal.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "salon/GameManager.h"
+#include "salon/ParticleCollection.h"
+#include "salon/ParticleEffectManager.h"
+#include "salon/ParticleManager.h"
+#include "salon/PlayerController.h"
+#include "salon/PlayerStackManager.h"
+#include "salon/SalonManager.h"
+#include "salon/StylistController.h"
+
+namespace Tarvo::Tech {
+
+namespace {
+constexpr float kServiceLeadIn = 0.5f;
+constexpr float kSitDelay = 0.1f;
+constexpr float kSignHideTime = 0.3f;
+constexpr float kRadialBarTime = 0.15f;
+constexpr float kPopUpTime = 0.2f;
+constexpr float kPopBackTime = 0.1f;
+constexpr float kPopOvershoot = 0.3f;
+// A stopped haircut effect is cleared away once its last particles have faded.
+constexpr float kEffectLinger = 1.f;
+
+bool HasTweens(const Engine::Component& c) { return c.GetRuntime().GetSystem<Engine::TweenSystem>() != nullptr; }
+}  // namespace
+
+Engine::Event<>& SalonChair::OnChairEmpty() {
+    static Engine::Event<> e;
+    return e;
+}
+
+Engine::Event<CustomerAI&>& SalonChair::OnCustomerToQueue() {
+    static Engine::Event<CustomerAI&> e;
+    return e;
+}
+
+void SalonChair::Awake() {
+    m_ServiceToConfigDict.clear();
+    for (size_t i = 0; i < m_ServiceConfig.size(); ++i)
+        if (!m_ServiceToConfigDict.emplace(m_ServiceConfig[i].Service, i).second)
+            Engine::Log::Error("SalonChair '{}': m_ServiceConfig[{}] repeats the service {}; the first one is used",
+                               GetGameObject().Name(), i, ServiceTypeName(m_ServiceConfig[i].Service));
+    if (m_RadialBarHolder) m_RadialBarHolder->SetActive(false);
+    if (m_RadialBarHolder) m_RadialBarScale = m_RadialBarHolder->GetTransform().LocalScale();
+    for (const ServiceConfig& config : m_ServiceConfig)
+        if (config.ServiceUIPanel) config.ServiceUIPanel->SetActive(false);
+}
+
+void SalonChair::OnEnable() {
+    m_StateChange = OnStateChange.Subscribe(
+        [this](IUnlockItem&, State, State newState) { OnOwnStateChange(newState); });
+}
+
+void SalonChair::OnDisable() { m_StateChange.Unsubscribe(); }
+
+void SalonChair::OnOwnStateChange(State newState) {
+    if (newState != State::AVAILABLE) return;
+    if (SalonManager* manager = SalonManager::Instance()) manager->OnChairUnlocked();
+}
+
+void SalonChair::OnAvailable() {
+    IZoneItem::OnAvailable();
+    if (SalonManager* manager = SalonManager::Instance()) manager->AddChairToList(*this);
+}
+
+void SalonChair::OnUnlock() {
+    IZoneItem::OnUnlock();
+    PopIn(m_ChairModel.Get());
+    PopIn(m_MirrorModel.Get());
+}
+
+void SalonChair::PopIn(Engine::GameObject* model) {
+    if (!model || !HasTweens(*this)) return;
+    Engine::Tweens::KillTweensOf(*model, true);
+    Engine::Transform& t = model->GetTransform();
+    const Engine::Vector3 rest = t.LocalScale();
+    t.SetLocalScale(Engine::Vector3::Zero());
+    const Engine::Vector3 over = rest + Engine::Vector3{kPopOvershoot, kPopOvershoot, kPopOvershoot};
+    Engine::Tweens::CreateSequence(model)
+        .Append(Engine::Tweens::Scale(t, over, kPopUpTime).SetEase(Engine::Ease::InOutSine))
+        .Append(Engine::Tweens::Scale(t, rest, kPopBackTime).SetEase(Engine::Ease::InOutSine));
+}
+
+const SalonChair::ServiceConfig* SalonChair::ConfigFor(ServiceType service) const {
+    auto it = m_ServiceToConfigDict.find(service);
+    if (it == m_ServiceToConfigDict.end()) {
+        Engine::Log::Error("SalonChair '{}': no m_ServiceConfig entry for {}", GetGameObject().Name(),
+                           ServiceTypeName(service));
+        return nullptr;
+    }
+    return &m_ServiceConfig[it->second];
+}
+
+void SalonChair::SetActiveCustomer(CustomerAI& customer) {
+    m_CurrentCustomer = &customer;
+    IsCustomerReady = true;
+    Engine::EventJournal::Note("customer_seated", {{"chair", ItemId}});
+    if (HasTweens(*this)) {
+        Engine::Ref<Engine::Animator> animator = m_ChairAnimator;
+        Engine::Tweens::DelayedCall(
+            kSitDelay,
+            [animator] {
+                if (animator) animator->SetTrigger("Sit");
+            },
+            &GetGameObject());
+    } else if (m_ChairAnimator) {
+        m_ChairAnimator->SetTrigger("Sit");
+    }
+    const ServiceConfig* config = ConfigFor(customer.ServiceRequestType);
+    if (config && config->ServiceUIPanel) config->ServiceUIPanel->SetActive(true);
+}
+
+ServiceType SalonChair::CheckCustomerServiceRequestForAIStylist() const {
+    const CustomerAI* customer = m_CurrentCustomer.Get();
+    return customer ? customer->ServiceRequestType : ServiceType::HAIRCUT;
+}
+
+bool SalonChair::CanStartService() const { return !IsChairEmpty && IsCustomerReady && !IsBusy && m_CurrentCustomer; }
+
+void SalonChair::BeginZoneInteraction() {
+    if (!CanStartService()) return;
+    PlayerController* player = PlayerController::Instance();
+    PlayerStackManager* stack = player ? player->PlayerStackManager() : nullptr;
+    if (!stack || !stack->CheckAndStartInteraction(m_CurrentCustomer->ServiceRequestType)) return;
+    StartHairCutting(m_CurrentCustomer->ServiceRequestType);
+}
+
+void SalonChair::StartHairCutting(ServiceType service) {
+    if (!CanStartService()) return;
+    const ServiceConfig* config = ConfigFor(service);
+    PlayerController* player = PlayerController::Instance();
+    if (!config || !player) return;
+    player->SetHaircutChairDirection(*this);
+    player->ChangeState(config->AssignedPlayerState);
+    BeginService(*config);
+    StartRoutine(ServiceRoutine(service, Server::PLAYER, nullptr));
+}
+
+void SalonChair::StartStylistHaircut(StylistController& stylist) {
+    if (!CanStartService()) return;
+    const ServiceType service = m_CurrentCustomer->ServiceRequestType;
+    const ServiceConfig* config = ConfigFor(service);
+    if (!config) return;
+    stylist.SetHaircutChairDirection(*this);
+    BeginService(*config);
+    StartRoutine(ServiceRoutine(service, Server::STYLIST, &stylist));
+}
+
+void SalonChair::BeginService(const ServiceConfig& config) {
+    IsBusy = true;
+    if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(config.AssignedAIState);
+    ShowRadialBar();
+}
+
+Engine::Routine SalonChair::ServiceRoutine(ServiceType service, Server server, Engine::Ref<StylistController> stylist) {
+    co_await Engine::WaitForSeconds{kServiceLeadIn};
+
+    if (const ServiceConfig* config = ConfigFor(service)) {
+        HideSign(*config);
+        if (service == ServiceType::HAIRCUT)
+            if (ParticleManager* particles = ParticleManager::Instance()) {
+                m_HaircuttingVFX = particles->SpawnParticle(config->VFX, CustomerInteractionPoint.Get(),
+                                                            Engine::Vector3::Zero());
+                if (m_HaircuttingVFX) ParticleEffectManager::Play(*m_HaircuttingVFX);
+            }
+    }
+    float serviceTime = 0;
+    if (server == Server::PLAYER) {
+        const GameManager* game = GameManager::Instance();
+        serviceTime = game ? game->Configurable_HaircutTimeByPLAYER : 0.f;
+    } else if (StylistController* s = stylist.Get()) {
+        serviceTime = s->GetHaircutTime();
+    }
+    FillRadialBar(serviceTime);
+    co_await Engine::WaitForSeconds{serviceTime};
+
+    if (Engine::GameObject* effect = m_HaircuttingVFX.Get()) {
+        ParticleEffectManager::Stop(*effect);
+        Engine::Ref<Engine::GameObject> ref = effect;
+        if (HasTweens(*this))
+            Engine::Tweens::DelayedCall(
+                kEffectLinger,
+                [ref] {
+                    if (ref) ref->GetRuntime().Destroy(*ref);
+                },
+                effect);
+        else
+            GetRuntime().Destroy(*effect);
+        m_HaircuttingVFX = nullptr;
+    }
+    if (ParticleCollection* collection = m_StatisfylingParticleCollection.Get()) collection->PlayRandomParticle();
+    HideRadialBar();
+    if (server == Server::PLAYER) {
+        if (PlayerController* player = PlayerController::Instance())
+            player->ChangeState(PlayerController::PlayerState::IDLE);
+    } else if (StylistController* s = stylist.Get()) {
+        s->ChangeState(StylistController::StylistState::IDLE);
+    }
+    co_await Engine::WaitForSeconds{m_WaitTimeAfterHaircut};
+
+    if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(CustomerAI::AIState::MOVE_TO_COUNTER);
+    ReleaseChair(service, server);
+}
+
+void SalonChair::ReleaseChair(ServiceType service, Server server) {
+    if (CustomerAI* customer = m_CurrentCustomer.Get()) OnCustomerToQueue().Invoke(*customer);
+    Engine::EventJournal::Note("customer_served", {{"chair", ItemId},
+                                                   {"service", ServiceTypeName(service)},
+                                                   {"by", server == Server::PLAYER ? "player" : "stylist"}});
+    m_CurrentCustomer = nullptr;
+    IsChairEmpty = true;
+    IsCustomerReady = false;
+    IsBusy = false;
+    IsAssignedToAIStylist = false;
+    OnChairEmpty().Invoke();
+}
+
+void SalonChair::ShowRadialBar() {
+    Engine::GameObject* holder = m_RadialBarHolder.Get();
+    if (!holder) return;
+    if (HasTweens(*this)) Engine::Tweens::KillTweensOf(*holder);
+    holder->SetActive(true);
+    if (Engine::Image* fill = m_RadialFill.Get()) {
+        if (HasTweens(*this)) Engine::Tweens::KillTweensOf(fill->GetGameObject());
+        fill->SetFillAmount(0);
+    }
+    Engine::Transform& t = holder->GetTransform();
+    if (!HasTweens(*this)) {
+        t.SetLocalScale(m_RadialBarScale);
+        return;
+    }
+    t.SetLocalScale(Engine::Vector3::Zero());
+    Engine::Tweens::Scale(t, m_RadialBarScale, kRadialBarTime).SetEase(Engine::Ease::OutBack);
+}
+
+void SalonChair::HideRadialBar() {
+    Engine::GameObject* holder = m_RadialBarHolder.Get();
+    if (!holder) return;
+    if (!HasTweens(*this)) {
+        holder->SetActive(false);
+        return;
+    }
+    Engine::Tweens::KillTweensOf(*holder);
+    Engine::Ref<Engine::GameObject> ref = holder;
+    Engine::Tweens::Scale(holder->GetTransform(), 0.f, kRadialBarTime)
+        .SetEase(Engine::Ease::InBack)
+        .OnComplete([ref] {
+            if (ref) ref->SetActive(false);
+        });
+}
+
+void SalonChair::FillRadialBar(float duration) {
+    Engine::Image* fill = m_RadialFill.Get();
+    if (!fill) return;
+    if (!HasTweens(*this) || duration <= 0) {
+        fill->SetFillAmount(1);
+        return;
+    }
+    Engine::Ref<Engine::Image> ref = fill;
+    Engine::Tweens::Fill(
+        fill->GetGameObject(), [ref] { return ref ? ref->FillAmount() : 0.f; },
+        [ref](float v) {
+            if (ref) ref->SetFillAmount(v);
+        },
+        1.f, duration);
+}
+
+void SalonChair::HideSign(const ServiceConfig& config) {
+    Engine::GameObject* sign = config.ServiceUIPanel.Get();
+    if (!sign || !sign->ActiveSelf()) return;
+    if (!HasTweens(*this)) {
+        sign->SetActive(false);
+        return;
+    }
+    Engine::Tweens::KillTweensOf(*sign, true);
+    Engine::Transform& t = sign->GetTransform();
+    const Engine::Vector3 rest = t.LocalScale();
+    Engine::Ref<Engine::GameObject> ref = sign;
+    Engine::Tweens::Scale(t, 0.f, kSignHideTime).OnComplete([ref, rest] {
+        if (!ref) return;
+        ref->SetActive(false);
+        ref->GetTransform().SetLocalScale(rest);
+    });
+}
+
+}  // namespace Tarvo::Tech

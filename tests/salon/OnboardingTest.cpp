@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "foundation/DBManager.h"
+#include "salon/OnboardingArrow.h"
+#include "salon/OnboardingInteraction.h"
+#include "salon/OnboardingManager.h"
+#include "tests/salon/PlayerFloor.h"
+
+namespace {
+
+using namespace PlayerTesting;
+using Engine::Vector3;
+using Step = OnboardingInteraction::OnboardingInteractionType;
+using Event = OnboardingManager::CustomOnboardingTypes;
+
+// The player and a tutorial of steps 3 units apart along +x.
+class Tutorial {
+public:
+    Tutorial(const std::filesystem::path& data, const std::vector<Step>& steps) : run(data) {
+        player = &run.MakePlayer({0, 0, -10});
+        Engine::Runtime& rt = run.Runtime();
+        Engine::GameObject& holder = rt.CreateGameObject("OnboardingManager");
+        holder.SetActive(false);
+        manager = &holder.AddComponent<OnboardingManager>();
+        manager->m_PlayerBodyTransform = &player->GetGameObject();
+        manager->m_OnboardingsPanel = &rt.CreateGameObject("Panel");
+        manager->m_OnboardingsPanel->SetActive(false);
+        Engine::GameObject& arrow = run.Make("OnboardingArrow");
+        manager->m_OnboardingArrow = &arrow;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            Engine::GameObject& step = run.Make("OnboardingStep", {3.f * static_cast<float>(i + 1), 0, 0});
+            step.GetComponent<OnboardingInteraction>()->m_InteractionType = steps[i];
+            manager->m_OnboardingInteractions.emplace_back(&step);
+        }
+        holder.SetActive(true);
+        run.RunFor(0.1);
+    }
+
+    OnboardingManager& Manager() { return *manager; }
+    Engine::GameObject* Step(int i) { return manager->m_OnboardingInteractions[static_cast<size_t>(i)].Get(); }
+    bool ArrowShown() { return manager->m_OnboardingArrow->ActiveSelf(); }
+    // The step the arrow points at, -1 for none; only that step is active.
+    int Pointed() {
+        int active = -1, count = 0;
+        for (size_t i = 0; i < manager->m_OnboardingInteractions.size(); ++i)
+            if (manager->m_OnboardingInteractions[i]->ActiveSelf()) {
+                active = static_cast<int>(i);
+                ++count;
+            }
+        EXPECT_LE(count, 1) << "more than one step is shown";
+        if (!manager->CanPoint() || !manager->ArrowTarget()) return -1;
+        EXPECT_EQ(manager->ArrowTarget(), Step(active));
+        EXPECT_TRUE(ArrowShown());
+        return active;
+    }
+    void WalkInto(int i) {
+        player->GetTransform().SetPosition(Step(i)->GetTransform().Position());
+        run.RunFor(0.1);
+        player->GetTransform().SetPosition({0, 0, -10});
+        run.RunFor(0.1);
+    }
+    OnboardingManager::Payload Saved() {
+        return run.Salon().Manager<DBManager>().GetPayload(OnboardingManager::ONBOARDING_STATE_KEY,
+                                                          OnboardingManager::Payload{-1, false});
+    }
+
+    PlayerRun run;
+    PlayerController* player = nullptr;
+    OnboardingManager* manager = nullptr;
+};
+
+class Onboarding : public ::testing::Test {
+protected:
+    TempDir data{"onboarding-data"};
+    const std::vector<Step> steps{Step::CONTINUE, Step::CONTINUE_DELAYED, Step::STOP, Step::CONTINUE, Step::STOP};
+};
+
+TEST_F(Onboarding, ANewGameShowsTheFirstStepAndContinueStepsLeadOn) {
+    Tutorial t(data.Path(), steps);
+    EXPECT_EQ(t.Pointed(), 0);
+    EXPECT_TRUE(t.Manager().m_OnboardingsPanel->ActiveSelf());
+    EXPECT_EQ(t.Saved().InteractionNumber, -1) << "nothing is written before the first step";
+
+    t.WalkInto(1);
+    EXPECT_EQ(t.Pointed(), 0) << "only the step pointed at counts";
+
+    t.WalkInto(0);
+    EXPECT_EQ(t.Pointed(), 1) << "CONTINUE leads on at once";
+    EXPECT_EQ(t.Saved().InteractionNumber, 1);
+    EXPECT_TRUE(t.Saved().InteractionStatus);
+
+    t.WalkInto(1);
+    EXPECT_EQ(t.Pointed(), -1) << "CONTINUE_DELAYED hides the arrow at once";
+    EXPECT_FALSE(t.ArrowShown());
+    t.run.RunFor(0.6);
+    EXPECT_EQ(t.Pointed(), -1);
+    EXPECT_EQ(t.Manager().CurrentState().InteractionNumber, 1);
+    t.run.RunFor(0.3);
+    EXPECT_EQ(t.Pointed(), 2) << "and shows the next step a second after the step was entered";
+
+    EXPECT_EQ(t.run.Journal().Count("onboarding_step"), 2);
+    EXPECT_EQ(t.run.Journal().Entries().back()["step"], 2);
+    EXPECT_EQ(t.run.Journal().Entries().back()["status"], true);
+}
+
+TEST_F(Onboarding, AStopStepWaitsForItsEventWhichResumesTheTutorialOnce) {
+    Tutorial t(data.Path(), steps);
+    t.WalkInto(0);
+    t.WalkInto(1);
+    t.run.RunFor(1.0);
+    t.WalkInto(2);
+    EXPECT_EQ(t.Pointed(), -1);
+    EXPECT_FALSE(t.Saved().InteractionStatus);
+    EXPECT_EQ(t.Saved().InteractionNumber, 3);
+
+    t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    EXPECT_EQ(t.Pointed(), 3);
+    EXPECT_EQ(t.run.Salon().Prefs().GetInt("FIRST_COUNTER_INTERACTION"), 1);
+
+    t.WalkInto(3);
+    t.WalkInto(4);
+    EXPECT_EQ(t.Pointed(), -1) << "waiting again after the second STOP";
+    t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    EXPECT_EQ(t.Pointed(), -1) << "an event resumes the tutorial only once";
+    t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
+    EXPECT_EQ(t.Pointed(), -1) << "past the last step nothing is shown";
+}
+
+TEST_F(Onboarding, AnEventBeforeItsWaitOnlyWritesItsKey) {
+    Tutorial t(data.Path(), steps);
+    t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    EXPECT_EQ(t.Pointed(), 0);
+    EXPECT_TRUE(t.run.Salon().Prefs().HasKey("FIRST_COUNTER_INTERACTION"));
+    t.WalkInto(0);
+    t.WalkInto(1);
+    t.run.RunFor(1.0);
+    t.WalkInto(2);
+    t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    EXPECT_EQ(t.Pointed(), -1) << "the event has been spent";
+    t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
+    EXPECT_EQ(t.Pointed(), 3);
+}
+
+struct RestartCase {
+    const char* name;
+    std::vector<Step> steps;
+    int walk;       // steps walked through before the restart
+    bool resume;    // the awaited event fires before the restart
+    int shownAfter;  // the step shown after the restart, -1 for none
+};
+
+class OnboardingRestart : public Onboarding, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(OnboardingRestart, ProgressIsResumedFromTheStore) {
+    const RestartCase& c = GetParam();
+    {
+        Tutorial t(data.Path(), c.steps);
+        for (int i = 0; i < c.walk; ++i) {
+            t.WalkInto(i);
+            t.run.RunFor(1.0);
+        }
+        if (c.resume) t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    }
+    Tutorial t(data.Path(), c.steps);
+    EXPECT_EQ(t.Pointed(), c.shownAfter);
+    EXPECT_EQ(t.Manager().m_OnboardingsPanel->ActiveSelf(), c.shownAfter >= 0);
+    EXPECT_EQ(t.Manager().CurrentState().InteractionNumber, c.walk);
+    if (c.shownAfter >= 0) return;
+    t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+    const bool finished = c.walk >= static_cast<int>(c.steps.size());
+    EXPECT_EQ(t.Pointed(), finished ? -1 : c.walk) << "the awaited event still resumes a waiting tutorial";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnboardingRestart,
+    ::testing::Values(
+        RestartCase{"AfterThreeContinueSteps", {Step::CONTINUE, Step::CONTINUE, Step::CONTINUE, Step::CONTINUE}, 3, false, 3},
+        RestartCase{"AfterAStop", {Step::CONTINUE, Step::CONTINUE, Step::STOP, Step::CONTINUE}, 3, false, -1},
+        RestartCase{"AfterTheEventThatEndedTheWait", {Step::CONTINUE, Step::STOP, Step::CONTINUE}, 2, true, 2},
+        RestartCase{"AfterTheLastStep", {Step::CONTINUE, Step::CONTINUE}, 2, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Onboarding, TheArrowStandsAtThePlayerAndTurnsTowardTheStep) {
+    Tutorial t(data.Path(), steps);
+    t.player->GetTransform().SetPosition({3, 0, -10});  // step 0 lies straight ahead along +z
+    Engine::Transform& arrow = t.Manager().m_OnboardingArrow->GetTransform();
+    arrow.SetEulerAngles({0, 180, 0});
+    t.run.Runtime().Step();
+    EXPECT_NEAR((arrow.Position() - Vector3{3, 0, -10}).Magnitude(), 0.f, 1e-3f);
+    EXPECT_LT(arrow.Forward().z, 0.f) << "it turns at 500 degrees a second, not at once";
+    t.run.RunFor(0.4);
+    EXPECT_NEAR(arrow.Forward().z, 1.f, 1e-3f);
+}
+
+}  // namespace
