@@ -42,6 +42,8 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     // every frame would cost more than the rest of the game.
     Engine::NavigationSettings navigation;
     navigation.steering = Engine::NavSteeringMode::Paths;
+    // A tile opening rebuilds the surface: 0.2-unit cells take about a quarter of the time of 0.1.
+    navigation.build.cellSize = 0.2f;
     rt.AddSystem<Engine::NavigationSystem>(rt, navigation);
     rt.AddSystem<Engine::TweenSystem>();
     rt.AddSystem<Engine::CameraService>(rt);

@@ -266,7 +266,10 @@ void Runtime::FreeDeadObjects() {
         for (auto& o : scene->m_Objects) {
             if (!o->IsAlive()) continue;
             std::erase_if(o->m_Transform.m_Children, [](GameObject* c) { return !c->IsAlive(); });
-            if (o->m_Transform.m_Parent && !o->m_Transform.m_Parent->IsAlive()) o->m_Transform.m_Parent = nullptr;
+            if (o->m_Transform.m_Parent && !o->m_Transform.m_Parent->IsAlive()) {
+                o->m_Transform.m_Parent = nullptr;
+                o->m_Transform.Changed();
+            }
             std::erase_if(o->m_Components, [](const std::unique_ptr<Component>& c) { return c->m_Dead; });
         }
         std::erase_if(scene->m_Objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });

@@ -6,39 +6,65 @@
 
 namespace Engine {
 
+void Transform::Changed() {
+    if (m_WorldStale) return;
+    m_WorldStale = true;
+    ++m_WorldVersion;
+    for (GameObject* child : m_Children) child->GetTransform().Changed();
+}
+
+void Transform::EnsureWorld() const {
+    if (!m_WorldStale) return;
+    if (!m_Parent) {
+        m_WorldPosition = m_LocalPosition;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    } else {
+        const Transform& parent = m_Parent->GetTransform();
+        parent.EnsureWorld();
+        m_WorldPosition = parent.m_WorldRotation * Vector3::Scale(parent.m_WorldScale, m_LocalPosition) + parent.m_WorldPosition;
+        m_WorldRotation = parent.m_WorldRotation * m_LocalRotation;
+        m_WorldScale = Vector3::Scale(parent.m_WorldScale, m_LocalScale);
+    }
+    m_WorldStale = false;
+}
+
 Vector3 Transform::Position() const {
     if (!m_Parent) return m_LocalPosition;
-    return m_Parent->GetTransform().TransformPoint(m_LocalPosition);
+    EnsureWorld();
+    return m_WorldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    m_LocalPosition = m_Parent ? m_Parent->GetTransform().InverseTransformPoint(world) : world;
+    SetLocalPosition(m_Parent ? m_Parent->GetTransform().InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
     if (!m_Parent) return m_LocalRotation;
-    return m_Parent->GetTransform().Rotation() * m_LocalRotation;
+    EnsureWorld();
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    m_LocalRotation = m_Parent ? m_Parent->GetTransform().Rotation().Inverse() * world : world;
+    SetLocalRotation(m_Parent ? m_Parent->GetTransform().Rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::LossyScale() const {
     if (!m_Parent) return m_LocalScale;
-    return Vector3::Scale(m_Parent->GetTransform().LossyScale(), m_LocalScale);
+    EnsureWorld();
+    return m_WorldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = m_LocalRotation * Vector3::Scale(m_LocalScale, local) + m_LocalPosition;
-    return m_Parent ? m_Parent->GetTransform().TransformPoint(p) : p;
+    EnsureWorld();
+    return m_WorldRotation * Vector3::Scale(m_WorldScale, local) + m_WorldPosition;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = m_Parent ? m_Parent->GetTransform().InverseTransformPoint(world) : world;
-    Vector3 q = m_LocalRotation.Inverse() * (p - m_LocalPosition);
+    EnsureWorld();
+    Vector3 q = m_WorldRotation.Inverse() * (world - m_WorldPosition);
     auto safe = [](float v, float s) { return s != 0 ? v / s : 0.f; };
-    return {safe(q.x, m_LocalScale.x), safe(q.y, m_LocalScale.y), safe(q.z, m_LocalScale.z)};
+    return {safe(q.x, m_WorldScale.x), safe(q.y, m_WorldScale.y), safe(q.z, m_WorldScale.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget) {
@@ -60,8 +86,9 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
         SetRotation(rot);
         Vector3 ps = m_Parent ? m_Parent->GetTransform().LossyScale() : Vector3::One();
         auto safe = [](float v, float s) { return s != 0 ? v / s : v; };
-        m_LocalScale = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
+        SetLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
     }
+    Changed();
     m_Owner->OnHierarchyChanged();
 }
 

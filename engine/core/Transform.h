@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,22 @@ public:
     explicit Transform(GameObject& owner) : m_Owner(&owner) {}
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(Vector3 p) { m_LocalPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        m_LocalPosition = p;
+        Changed();
+    }
     Quaternion LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(Quaternion q) { m_LocalRotation = q; }
+    void SetLocalRotation(Quaternion q) {
+        m_LocalRotation = q;
+        Changed();
+    }
     Vector3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(Vector3 s) { m_LocalScale = s; }
+    void SetLocalScale(Vector3 s) {
+        m_LocalScale = s;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { m_LocalRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -39,7 +49,7 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(Vector3 eulerDegrees) { m_LocalRotation = m_LocalRotation * Quaternion::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_LocalRotation * Quaternion::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldTarget);
 
     GameObject* Parent() const { return m_Parent; }
@@ -54,6 +64,13 @@ public:
     bool IsChildOf(const GameObject& ancestor) const;
     void SetSiblingIndex(size_t index);
 
+    // Changes whenever the world pose may have moved since the version was last read (this object
+    // or an ancestor changed), so a reader can skip what stood still.
+    uint32_t WorldVersion() const {
+        EnsureWorld();
+        return m_WorldVersion;
+    }
+
 private:
     friend class Runtime;
     GameObject* m_Owner;
@@ -62,6 +79,16 @@ private:
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
+
+    // The world pose is computed on demand and kept until this object or an ancestor changes. A
+    // stale transform has only stale descendants, so marking stops at the first stale one.
+    void Changed();
+    void EnsureWorld() const;
+    mutable Vector3 m_WorldPosition;
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldScale = Vector3::One();
+    mutable bool m_WorldStale = true;
+    uint32_t m_WorldVersion = 0;
 };
 
 }  // namespace Engine

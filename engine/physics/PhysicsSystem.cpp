@@ -35,6 +35,7 @@ void PhysicsSystem::Register(Collider& c) {
     Rigidbody* body = c.AttachedRigidbody();
     GameObject& object = c.GetGameObject();
     Registered r{&c, &object, {}, ColliderPose::Of(object.GetTransform()), object.Layer()};
+    r.worldVersion = object.GetTransform().WorldVersion();
     ColliderDesc desc;
     desc.shape = c.ComputeShape(r.pose);
     desc.layer = r.layer;
@@ -103,13 +104,17 @@ void PhysicsSystem::Refile(Registered& r) {
 void PhysicsSystem::SyncTransforms() {
     // Reads only this list and each owner's transform, so that still colliders cost little.
     for (Registered& r : m_Colliders) {
-        const ColliderPose now = ColliderPose::Of(r.object->GetTransform());
-        if (!now.Same(r.pose)) {
-            r.pose = now;
-            Refile(r);
-        } else if (r.shapeChanged) {
-            Refile(r);
+        const Transform& transform = r.object->GetTransform();
+        if (const uint32_t version = transform.WorldVersion(); version != r.worldVersion) {
+            const ColliderPose now = ColliderPose::Of(transform);
+            r.worldVersion = version;
+            if (!now.Same(r.pose)) {
+                r.pose = now;
+                Refile(r);
+                r.shapeChanged = false;
+            }
         }
+        if (r.shapeChanged) Refile(r);
         if (r.object->Layer() != r.layer) {
             r.layer = r.object->Layer();
             m_World.SetLayer(r.id, r.layer);

@@ -86,6 +86,7 @@ private:
         ColliderPose pose;
         int layer = 0;
         bool shapeChanged = false;
+        uint32_t worldVersion = 0;  // of the owner's transform when `pose` was read
     };
     // One event to hand out. The list never outlives one delivery, and the engine frees the
     // memory of destroyed objects only at the end-of-frame flush, so plain pointers checked with
