@@ -8,6 +8,7 @@
 #include "idle_arcade/MapMaker.h"
 #include "idle_arcade/MapManager.h"
 #include "idle_arcade/MapTile.h"
+#include "idle_arcade/UpgradeManager.h"
 #include "salon/CurrencyManager.h"
 
 namespace Salon {
@@ -28,12 +29,39 @@ void DebugTools::OnBeginFrame(Engine::Runtime& runtime) {
             m_CoinsGranted = true;
             Engine::Log::Info("debug: granted {} coins", m_Options.grantCoins);
         }
+        if (m_CoinsToGrant > 0) {
+            currency.IncrementCurrencyCountBy(Currency::COINS, m_CoinsToGrant);
+            m_CoinsToGrant = 0;
+        }
     }
     if (m_MapPending && runtime.FindObjectOfType<IdleArcade::MapMaker>()) {
         m_MapPending = false;
         m_TilesOpened += OpenEverything(runtime);
         Engine::Log::Info("debug: opened {} tiles and zones", m_TilesOpened);
     }
+    if (m_UpgradesPending && sdk && sdk->HasManager<IdleArcade::UpgradeManager>() &&
+        sdk->GetManager<IdleArcade::UpgradeManager>().IsInitialised() &&
+        runtime.FindObjectOfType<IdleArcade::MapMaker>()) {
+        m_UpgradesPending = false;
+        const int raised = RaiseEveryUpgrade();
+        m_LevelsRaised += raised;
+        Engine::Log::Info("debug: raised {} upgrade levels to the maximum", raised);
+    }
+}
+
+int DebugTools::RaiseEveryUpgrade() {
+    auto& upgrades = TarvoSDK::ExistingInstance()->GetManager<IdleArcade::UpgradeManager>();
+    int raised = 0;
+    for (IdleArcade::Upgradable upgradable : IdleArcade::kAllUpgradables) {
+        if (!upgrades.HasConfigFor(upgradable)) continue;
+        const int maxLevel = upgrades.ConfigForUpgradable(upgradable).MaxUpgradeLevel;
+        // Level by level, so that every listener hears each step as it would from the panels.
+        while (upgrades.GetCurrentLevelForUpgradable(upgradable) < maxLevel) {
+            upgrades.IncrementUpgradableLevel(upgradable);
+            ++raised;
+        }
+    }
+    return raised;
 }
 
 int DebugTools::OpenEverything(Engine::Runtime& runtime) {

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
 #include "app/Paths.h"
+#include "app/RunSummary.h"
 #include "engine/base/Log.h"
+#include "engine/services/EventJournal.h"
 
 namespace Salon {
 
@@ -68,6 +71,13 @@ int RunHeadless(const char* executable, const Options& options) {
         return 2;
     }
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
+    RunSummary* summary = nullptr;
+    if (options.autoplay) {
+        // Counts only: an hour of play would otherwise keep every event in memory.
+        runtime->AddSystem<Engine::EventJournal>(*runtime).SetListener({}, false);
+        summary = &runtime->AddSystem<RunSummary>();
+        InstallAutopilot(*runtime);
+    }
     const int sceneIndex = options.scene.value_or(0);
     if (!runtime->Scenes().LoadSceneNow(sceneIndex, &error)) {
         std::fprintf(stderr, "salon: cannot load scene %d: %s\n", sceneIndex, error.c_str());
@@ -89,6 +99,7 @@ int RunHeadless(const char* executable, const Options& options) {
                 Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
                 frameMicros.empty() ? 0.f : *std::max_element(frameMicros.begin(), frameMicros.end()),
                 PeakMemoryMegabytes());
+    if (summary) std::printf("autoplay %s\n", summary->Line(*runtime).c_str());
     return 0;
 }
 

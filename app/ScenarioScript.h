@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vector2.h"
+
+namespace Salon {
+
+// One step of a scenario script.
+struct ScenarioStep {
+    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins };
+
+    Kind kind = Kind::Wait;
+    Engine::Vector2 direction;  // hold: the stick (x = world x, y = world z), each axis -1..1
+    double seconds = 0;         // hold, wait, autoplay
+    std::string object;         // walkTo: the object to reach; tap: the button's object
+    double timeout = 0;         // walkTo, tap: give up (and fail) after this many game seconds
+    int coins = 0;              // grantCoins
+};
+
+// A scripted play session:
+//   {"seed": 7, "dataDir": "saves", "startUtc": 1767225600,
+//    "steps": [{"wait": 1}, {"hold": [0, 1], "seconds": 2}, {"walkTo": "Counter"},
+//              {"tap": "CoinButton"}, {"autoplay": 60}, {"restart": true}, {"grantCoins": 100}]}
+// "dataDir" is relative to the script's folder; without it the run uses a fresh temporary folder.
+struct ScenarioScript {
+    static constexpr double kDefaultWalkTimeout = 30;
+    static constexpr double kDefaultTapTimeout = 5;
+    static constexpr int64_t kDefaultStartUtc = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+    std::optional<uint64_t> seed;
+    std::filesystem::path dataDir;  // empty: a temporary folder
+    int64_t startUtc = kDefaultStartUtc;
+    std::vector<ScenarioStep> steps;
+
+    // Null with `error` naming the step index and key (or the top-level key) when malformed.
+    static std::optional<ScenarioScript> Parse(const nlohmann::json& script, std::string& error);
+    // Reads and parses a file; `error` also names the file. A relative dataDir is resolved here.
+    static std::optional<ScenarioScript> Load(const std::filesystem::path& file, std::string& error);
+};
+
+const char* StepKindName(ScenarioStep::Kind kind);
+
+}  // namespace Salon
