@@ -13,7 +13,9 @@
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/IUnlockItem.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
+#include "idle_arcade/TabButtonUI.h"
 #include "idle_arcade/TabPanelItemUI.h"
+#include "idle_arcade/TabPanelUI.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradeZone.h"
@@ -398,9 +400,41 @@ bool Autopilot::TapAffordableUpgrade(Engine::Runtime& runtime) {
         bestCentre = *centre;
         bestPrice = price;
     }
-    if (!best || !m_Input.TapAt(bestCentre)) return false;
+    if (!best) return TapTabWithAffordableUpgrade(runtime, *manager, *ui);
+    if (!m_Input.TapAt(bestCentre)) return false;
     ++m_Taps;
     return true;
+}
+
+bool Autopilot::TapTabWithAffordableUpgrade(Engine::Runtime& /*runtime*/, UpgradeManager& manager, Engine::UISystem& ui) {
+    // Nothing to buy on the tabs in view: open another tab that sells something affordable.
+    const int balance = Coins();
+    std::vector<IdleArcade::TabButtonUI*> tabs;
+    for (const auto& config : manager.m_PanelConfigs) {
+        IdleArcade::IUpgradePanel* panel = config.Panel.Get();
+        if (panel && panel->GetGameObject().ActiveInHierarchy())
+            panel->GetGameObject().GetComponentsInChildren<IdleArcade::TabButtonUI>(tabs);
+    }
+    std::vector<IdleArcade::TabPanelItemUI*> items;
+    for (IdleArcade::TabButtonUI* tab : tabs) {
+        IdleArcade::TabPanelUI* panel = tab->TabPanel.Get();
+        Engine::Button* button = tab->ClickButton();
+        if (!panel || !button || panel->GetGameObject().ActiveInHierarchy()) continue;
+        items.clear();
+        panel->GetGameObject().GetComponentsInChildren<IdleArcade::TabPanelItemUI>(items, true);
+        const bool affordable = std::any_of(items.begin(), items.end(), [&](IdleArcade::TabPanelItemUI* item) {
+            const float price = manager.GetCostOfUpgradeFor(item->ThisUpgradable);
+            return price >= 0 && static_cast<int>(price) < balance;
+        });
+        if (!affordable) continue;
+        auto centre = ButtonScreenCentre(*button);
+        if (!centre) continue;
+        Engine::UIRaycastHit hit = ui.Raycast(*centre);
+        if (!hit || Engine::UISystem::FindSelectable(hit.object) != button || !m_Input.TapAt(*centre)) continue;
+        ++m_Taps;
+        return true;
+    }
+    return false;
 }
 
 Autopilot::Task Autopilot::ChooseTask(Engine::Runtime& runtime, Engine::Vector3 position) {

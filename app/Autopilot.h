@@ -12,7 +12,12 @@ namespace Engine {
 class Component;
 class GameObject;
 class Runtime;
+class UISystem;
 }  // namespace Engine
+
+namespace Tarvo::Tech::IdleArcade {
+class UpgradeManager;
+}
 
 namespace Salon {
 
@@ -89,6 +94,8 @@ private:
     Task ChooseTask(Engine::Runtime& runtime, Engine::Vector3 position);
     void StartTask(Engine::Runtime& runtime, Task task, Engine::Vector3 position);
     bool TapAffordableUpgrade(Engine::Runtime& runtime);
+    bool TapTabWithAffordableUpgrade(Engine::Runtime& runtime, Tarvo::Tech::IdleArcade::UpgradeManager& manager,
+                                     Engine::UISystem& ui);
     bool IsGivenUp(const Engine::Component* subject, double now) const;
     void GiveUp(Engine::Component* subject, double now);
     void RefreshScene(Engine::Runtime& runtime, double now);
