@@ -14,6 +14,7 @@
 #include "idle_arcade/IUnlockItem.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
 #include "idle_arcade/TabButtonUI.h"
+#include "screens/CanvasButton.h"
 #include "idle_arcade/TabPanelItemUI.h"
 #include "idle_arcade/TabPanelUI.h"
 #include "idle_arcade/UpgradeItemUI.h"
@@ -158,7 +159,25 @@ void Autopilot::OnSceneLoaded(Engine::Runtime&) {
     m_UpgradeZones.clear();
     m_SceneScannedAt = -1e9;
     m_NextPlanAt = 0;
+    m_StartTapped = false;
     if (!m_AvatarFixed) m_Avatar = nullptr;
+}
+
+bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
+    // A person presses the start screen's play control first; so does the autopilot.
+    auto* ui = runtime.GetSystem<Engine::UISystem>();
+    if (!ui) return false;
+    for (CanvasButton* control : runtime.FindObjectsOfType<CanvasButton>()) {
+        if (control->m_Action != CanvasButton::Action::Start || !control->GetGameObject().ActiveInHierarchy()) continue;
+        Engine::Button* button = control->m_Button ? control->m_Button.Get() : control->GetGameObject().GetComponent<Engine::Button>();
+        auto centre = button ? ButtonScreenCentre(*button) : std::nullopt;
+        if (!centre) continue;
+        Engine::UIRaycastHit hit = ui->Raycast(*centre);
+        if (!hit || Engine::UISystem::FindSelectable(hit.object) != button || !m_Input.TapAt(*centre)) continue;
+        ++m_Taps;
+        return true;
+    }
+    return false;
 }
 
 void Autopilot::OnBeginFrame(Engine::Runtime& runtime) {
@@ -249,6 +268,10 @@ void Autopilot::Replan(Engine::Runtime& runtime, Engine::Vector3 position) {
     // While the player works at a chair it cannot walk; the next job waits.
     if (player && player->CurrentState() != PlayerController::PlayerState::IDLE) {
         m_Steering.Clear();
+        return;
+    }
+    if (!m_StartTapped && TapStartButton(runtime)) {
+        m_StartTapped = true;
         return;
     }
     RefreshScene(runtime, now);

@@ -94,6 +94,7 @@ private:
     Task ChooseTask(Engine::Runtime& runtime, Engine::Vector3 position);
     void StartTask(Engine::Runtime& runtime, Task task, Engine::Vector3 position);
     bool TapAffordableUpgrade(Engine::Runtime& runtime);
+    bool TapStartButton(Engine::Runtime& runtime);
     bool TapTabWithAffordableUpgrade(Engine::Runtime& runtime, Tarvo::Tech::IdleArcade::UpgradeManager& manager,
                                      Engine::UISystem& ui);
     bool IsGivenUp(const Engine::Component* subject, double now) const;
@@ -116,6 +117,7 @@ private:
     double m_NextPlanAt = 0;
     std::vector<GivenUp> m_GivenUp;
     int m_Taps = 0;
+    bool m_StartTapped = false;
 
     // Scene lists searched once in a while, never per frame.
     std::vector<Engine::Ref<Engine::Component>> m_Triggers;

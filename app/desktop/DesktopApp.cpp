@@ -1,19 +1,219 @@
 #include "app/desktop/DesktopApp.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/FramePainter.h"
+#include "app/desktop/FrameSnapshot.h"
+#include "app/desktop/Overlays.h"
+#include "app/desktop/Session.h"
+#include "app/desktop/SoundPlayer.h"
+#include "engine/ui/UISystem.h"
 
 namespace Salon::Desktop {
 
-int RunWindow(const char* executable, const Options& options) {
-    if (!options.quiet) std::fprintf(stderr, "salon: the window front-end is not part of this build yet; running headless\n");
-    return RunHeadless(executable, options);
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+bool HasDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
 }
 
-int RunScreenshot(const char* /*executable*/, const Options& /*options*/) {
-    std::fprintf(stderr, "salon: screenshots are not built yet\n");
-    return 1;
+float Percentile(std::vector<float> values, double fraction) {
+    if (values.empty()) return 0;
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+// The session's input by step: with the seed it replays the session headless, step for step.
+void SaveRecordedInput(const std::vector<RecordedInput>& input, const std::filesystem::path& path, uint64_t seed) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (const RecordedInput& r : input)
+        steps.push_back({r.frame, static_cast<int>(r.kind), r.finger, r.value.x, r.value.y});
+    std::ofstream out(path);
+    out << nlohmann::json{{"seed", seed}, {"input", steps}}.dump() << "\n";
+}
+
+using Micros = std::chrono::duration<float, std::micro>;
+
+void RunFor(Engine::Runtime& runtime, double seconds) {
+    const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
+    while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) runtime.Step();
+}
+
+}  // namespace
+
+int RunScreenshot(const char* executable, const Options& options) {
+    std::string error;
+    auto runtime = StartSession(executable, options, {kWidth, kHeight}, error);
+    if (!runtime) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        return 2;
+    }
+    RunFor(*runtime, options.seconds);
+    // A software renderer on a plain surface needs no video driver and no display.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "salon: cannot create a software renderer: %s\n", SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return 2;
+    }
+    int status = 0;
+    {
+        FramePainter painter(renderer);
+        if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
+        painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight});
+        SDL_RenderPresent(renderer);
+        if (!WritePng(options.screenshot.string(), *surface)) {
+            std::fprintf(stderr, "salon: cannot write %s\n", options.screenshot.string().c_str());
+            status = 2;
+        } else if (!options.quiet) {
+            std::printf("screenshot %s after %.2f game seconds (frame %lld)\n", options.screenshot.string().c_str(),
+                        runtime->GetClock().UnscaledTime(), static_cast<long long>(runtime->GetClock().FrameCount()));
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    runtime->Quit();
+    return status;
+}
+
+int RunWindow(const char* executable, const Options& options) {
+    if (!HasDisplay()) {
+        if (!options.quiet) std::fprintf(stderr, "salon: no display found; playing headless with the autopilot\n");
+        Options headless = options;
+        headless.autoplay = true;
+        return RunHeadless(executable, headless);
+    }
+    const auto launched = std::chrono::steady_clock::now();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "salon: cannot open a window (%s); playing headless\n", SDL_GetError());
+        Options headless = options;
+        headless.autoplay = true;
+        return RunHeadless(executable, headless);
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "salon: cannot create a renderer: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+    int width = kWidth, height = kHeight;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::string error;
+    auto runtime = StartSession(executable, options, {static_cast<float>(width), static_cast<float>(height)}, error);
+    if (!runtime) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 2;
+    }
+    int status = 0;
+    {
+        FramePainter painter(renderer);
+        DesktopInput input;
+        SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
+        Overlays overlays;
+        overlays.Attach();
+        FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
+        const double step = runtime->GetClock().FixedDeltaTime() > 0 ? runtime->GetClock().FixedDeltaTime() : 1.0 / 60.0;
+        double accumulator = 0;
+        auto last = std::chrono::steady_clock::now();
+        bool firstFrame = true, running = true;
+        std::vector<float> frameMicros, renderMicros;
+        frameMicros.reserve(1 << 16);
+        renderMicros.reserve(1 << 16);
+        while (running && !runtime->QuitRequested()) {
+            SDL_Event e;
+            const Engine::Vector2 windowSize{static_cast<float>(width), static_cast<float>(height)};
+            int windowW = width, windowH = height;
+            SDL_GetWindowSize(window, &windowW, &windowH);
+            const Engine::Vector2 logical{static_cast<float>(windowW), static_cast<float>(windowH)};
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) running = false;
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GetRendererOutputSize(renderer, &width, &height);
+                    if (auto* ui = runtime->GetSystem<Engine::UISystem>())
+                        ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+                }
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime->SetApplicationFocus(false);
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime->SetApplicationFocus(true);
+                if (overlays.HandleClick(e, logical)) continue;
+                input.Handle(e, *runtime, logical);
+            }
+            (void)windowSize;
+            const auto now = std::chrono::steady_clock::now();
+            accumulator += std::chrono::duration<double>(now - last).count();
+            last = now;
+            // The game only ever advances in whole fixed steps; a slow frame catches up a few.
+            if (accumulator > step * 6) accumulator = step * 6;
+            const auto work = std::chrono::steady_clock::now();
+            while (accumulator >= step) {
+                input.BeforeStep(*runtime);
+                runtime->Step();
+                accumulator -= step;
+                previous = std::move(current);
+                current = FrameSnapshot::Capture(*runtime);
+                sound.Update(*runtime);
+                overlays.Update(*runtime);
+            }
+            const Engine::Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+            const auto paint = std::chrono::steady_clock::now();
+            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, static_cast<float>(accumulator / step)), screen, &overlays,
+                          static_cast<double>(SDL_GetTicks64()) / 1000.0);
+            const auto painted = std::chrono::steady_clock::now();
+            renderMicros.push_back(Micros(painted - paint).count());
+            frameMicros.push_back(Micros(painted - work).count());
+            SDL_RenderPresent(renderer);
+            if (firstFrame) {
+                firstFrame = false;
+                if (!options.quiet)
+                    std::printf("first frame after %.0f ms\n",
+                                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count());
+                std::fflush(stdout);
+            }
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        if (!options.quiet)
+            std::printf("frames_drawn=%zu steps=%lld renderer=%s frame_us_p50=%.1f frame_us_p99=%.1f frame_us_max=%.1f "
+                        "render_us_p50=%.1f render_us_p99=%.1f\n",
+                        frameMicros.size(), static_cast<long long>(runtime->GetClock().FrameCount()), info.name ? info.name : "?",
+                        Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
+                        frameMicros.empty() ? 0.f : *std::max_element(frameMicros.begin(), frameMicros.end()),
+                        Percentile(renderMicros, 0.5), Percentile(renderMicros, 0.99));
+        SaveRecordedInput(input.Recorded(), runtime->Config().dataDirectory / "last-session-input.json", options.seed);
+        runtime->Quit();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
 }
 
 }  // namespace Salon::Desktop

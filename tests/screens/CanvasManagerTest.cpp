@@ -21,7 +21,7 @@ class CanvasManagerTest : public testing::Test {
 protected:
     CanvasManagerTest() {
         world.UseShippedTemplates(
-            {"ScreenCanvases", "StartScreenCanvas", "GameSceneCanvas", "GameOverSuccessCanvas", "GameOverFailCanvas"});
+            {"ScreenCanvases", "StartScreenCanvas", "GameSceneCanvas", "GameOverSuccessCanvas", "GameOverFailCanvas", "Coin"});
         world.SetBuildList({"Level"});
     }
     void LoadCanvases() {

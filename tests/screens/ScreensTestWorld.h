@@ -25,6 +25,7 @@
 #include "foundation/TarvoSDK.h"
 #include "screens/CameraSwitcher.h"
 #include "screens/CanvasManager.h"
+#include "salon/SalonComponents.h"
 #include "screens/ScreensComponents.h"
 #include "tests/fixtures/SceneFixture.h"
 
@@ -61,6 +62,7 @@ public:
         Engine::RegisterServiceComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
         Tarvo::Tech::RegisterScreensComponents(rt.Components());
+        Tarvo::Tech::RegisterSalonComponents(rt.Components());  // the shipped game canvas shows the coin panel
     }
     ~ScreensWorld() { ResetSingletons(); }
 

@@ -1,0 +1,199 @@
+#include "app/desktop/DesktopInput.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace Salon::Desktop {
+
+using Engine::Vector2;
+
+namespace {
+
+constexpr int kMouseFinger = 0;
+constexpr int kTouchFingerBase = 1;
+constexpr int kScriptedFinger = 90;
+
+Vector2 ToScreen(Vector2 windowPixel, Vector2 windowSize, Engine::Runtime& runtime) {
+    const Vector2 screen = Engine::UISystem::ScreenSizeOf(runtime);
+    const float sx = windowSize.x > 0 ? screen.x / windowSize.x : 1, sy = windowSize.y > 0 ? screen.y / windowSize.y : 1;
+    return {windowPixel.x * sx, screen.y - windowPixel.y * sy};
+}
+
+Engine::Joystick* FindStick(Engine::Runtime& runtime) { return runtime.FindObjectOfType<Engine::Joystick>(); }
+
+}  // namespace
+
+void DesktopInput::Record(Engine::Runtime& runtime, RecordedInput::Kind kind, int finger, Vector2 value) {
+    // Injected input is used by the next step: record it under that frame.
+    m_Recorded.push_back({runtime.GetClock().FrameCount() + 1, kind, finger, value});
+}
+
+void DesktopInput::PointerDown(Engine::Runtime& runtime, int finger, Vector2 windowPixel, Vector2 windowSize) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    if (!input) return;
+    const Vector2 p = ToScreen(windowPixel, windowSize, runtime);
+    input->InjectFingerDown(finger, p);
+    Record(runtime, RecordedInput::Kind::Down, finger, p);
+}
+
+void DesktopInput::PointerMove(Engine::Runtime& runtime, int finger, Vector2 windowPixel, Vector2 windowSize) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    if (!input) return;
+    const Vector2 p = ToScreen(windowPixel, windowSize, runtime);
+    input->InjectFingerMove(finger, p);
+    Record(runtime, RecordedInput::Kind::Move, finger, p);
+}
+
+void DesktopInput::PointerUp(Engine::Runtime& runtime, int finger, Vector2 windowPixel, Vector2 windowSize) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    if (!input) return;
+    const Vector2 p = ToScreen(windowPixel, windowSize, runtime);
+    input->InjectFingerUp(finger, p);
+    Record(runtime, RecordedInput::Kind::Up, finger, p);
+}
+
+bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 windowSize) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            m_MouseDown = true;
+            PointerDown(runtime, kMouseFinger, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (m_MouseDown)
+                PointerMove(runtime, kMouseFinger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize);
+            else if (auto* input = runtime.GetSystem<Engine::InputSystem>())
+                input->InjectHover(ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize, runtime));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_MouseDown) return false;
+            m_MouseDown = false;
+            PointerUp(runtime, kMouseFinger, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = kTouchFingerBase + static_cast<int>(e.tfinger.fingerId % 64);
+            const Vector2 p{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
+            if (e.type == SDL_FINGERDOWN) PointerDown(runtime, id, p, windowSize);
+            else if (e.type == SDL_FINGERMOTION) PointerMove(runtime, id, p, windowSize);
+            else PointerUp(runtime, id, p, windowSize);
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return true;
+            if (e.key.keysym.sym == SDLK_ESCAPE) TapButtonNamed(runtime, "setting");
+            if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) HoldOnUI(runtime, 5.3);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m_Pad) m_Pad = SDL_GameControllerOpen(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_Pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == m_Pad) {
+                SDL_GameControllerClose(m_Pad);
+                m_Pad = nullptr;
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TapButtonNamed(runtime, "setting");
+            return true;
+        default: return false;
+    }
+}
+
+Vector2 DesktopInput::KeyDirection() const {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    if (!keys) return {};
+    Vector2 d;
+    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) d.y += 1;
+    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) d.y -= 1;
+    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) d.x += 1;
+    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) d.x -= 1;
+    if (m_Pad) {
+        const float x = SDL_GameControllerGetAxis(m_Pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
+        const float y = -SDL_GameControllerGetAxis(m_Pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f;
+        if (x * x + y * y > 0.04f) d = {d.x + x, d.y + y};
+    }
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    return len > 1 ? Vector2{d.x / len, d.y / len} : d;
+}
+
+void DesktopInput::BeforeStep(Engine::Runtime& runtime) {
+    const Vector2 stick = KeyDirection();
+    if (stick.x != m_LastStick.x || stick.y != m_LastStick.y) {
+        if (auto* joystick = FindStick(runtime)) joystick->SetExternalDirection(stick);
+        Record(runtime, RecordedInput::Kind::Stick, 0, stick);
+        m_LastStick = stick;
+    }
+    const int64_t next = runtime.GetClock().FrameCount() + 1;
+    for (size_t i = 0; i < m_Scripted.size();) {
+        if (m_Scripted[i].releaseFrame <= next) {
+            if (auto* input = runtime.GetSystem<Engine::InputSystem>()) input->InjectFingerUp(m_Scripted[i].finger, m_Scripted[i].position);
+            Record(runtime, RecordedInput::Kind::Up, m_Scripted[i].finger, m_Scripted[i].position);
+            m_Scripted.erase(m_Scripted.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void DesktopInput::TapButtonNamed(Engine::Runtime& runtime, const char* nameFragment) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    if (!input) return;
+    for (Engine::Button* button : runtime.FindObjectsOfType<Engine::Button>()) {
+        std::string name = button->GetGameObject().Name();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name.find(nameFragment) == std::string::npos || !button->IsInteractable()) continue;
+        const auto* rect = button->GetGameObject().GetComponent<Engine::RectTransform>();
+        if (!rect) continue;
+        const Vector2 centre = rect->GetWorldRect().Center();
+        input->InjectFingerDown(kScriptedFinger, centre);
+        Record(runtime, RecordedInput::Kind::Down, kScriptedFinger, centre);
+        m_Scripted.push_back({kScriptedFinger, centre, runtime.GetClock().FrameCount() + 3});
+        return;
+    }
+}
+
+void DesktopInput::HoldOnUI(Engine::Runtime& runtime, double seconds) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    auto* ui = runtime.GetSystem<Engine::UISystem>();
+    if (!input || !ui) return;
+    // The game's own hold gesture on any control opens the cheat menu; hold on the topmost one.
+    for (auto it = ui->DrawList().rbegin(); it != ui->DrawList().rend(); ++it) {
+        if (!it->blocksRaycasts || !it->graphic || !it->graphic->m_RaycastTarget) continue;
+        const Vector2 centre = it->rect.Center();
+        input->InjectFingerDown(kScriptedFinger + 1, centre);
+        Record(runtime, RecordedInput::Kind::Down, kScriptedFinger + 1, centre);
+        const auto frames = static_cast<int64_t>(seconds / std::max(1e-3f, runtime.GetClock().FixedDeltaTime()));
+        m_Scripted.push_back({kScriptedFinger + 1, centre, runtime.GetClock().FrameCount() + frames});
+        return;
+    }
+}
+
+void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedInput>& input, size_t& cursor) {
+    auto* fingers = runtime.GetSystem<Engine::InputSystem>();
+    const int64_t next = runtime.GetClock().FrameCount() + 1;
+    for (; cursor < input.size() && input[cursor].frame <= next; ++cursor) {
+        const RecordedInput& r = input[cursor];
+        switch (r.kind) {
+            case RecordedInput::Kind::Down: if (fingers) fingers->InjectFingerDown(r.finger, r.value); break;
+            case RecordedInput::Kind::Move: if (fingers) fingers->InjectFingerMove(r.finger, r.value); break;
+            case RecordedInput::Kind::Up: if (fingers) fingers->InjectFingerUp(r.finger, r.value); break;
+            case RecordedInput::Kind::Stick:
+                if (auto* stick = FindStick(runtime)) stick->SetExternalDirection(r.value);
+                break;
+        }
+    }
+}
+
+}  // namespace Salon::Desktop

@@ -1,0 +1,62 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Vector2.h"
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Salon::Desktop {
+
+// One input action fed to the engine before a given step, kept so a session can be replayed.
+struct RecordedInput {
+    enum class Kind : int { Down, Move, Up, Stick };
+    int64_t frame = 0;
+    Kind kind = Kind::Down;
+    int finger = 0;
+    Engine::Vector2 value;  // screen pixels (y up), or the stick direction
+};
+
+// Turns window events into what a phone would give the engine: the mouse and touches become
+// fingers, WASD, arrows and a gamepad's left stick tilt the on-screen stick. Shortcuts play
+// taps and holds on the game's own controls, so nothing bypasses the game's input handling.
+class DesktopInput {
+public:
+    // Returns false for events it does not use.
+    bool Handle(const SDL_Event& event, Engine::Runtime& runtime, Engine::Vector2 windowSize);
+    // Called right before each step: held keys, gamepad, scripted presses.
+    void BeforeStep(Engine::Runtime& runtime);
+
+    // Fingers in window pixels with the origin top-left, as SDL reports them.
+    void PointerDown(Engine::Runtime& runtime, int finger, Engine::Vector2 windowPixel, Engine::Vector2 windowSize);
+    void PointerMove(Engine::Runtime& runtime, int finger, Engine::Vector2 windowPixel, Engine::Vector2 windowSize);
+    void PointerUp(Engine::Runtime& runtime, int finger, Engine::Vector2 windowPixel, Engine::Vector2 windowSize);
+
+    const std::vector<RecordedInput>& Recorded() const { return m_Recorded; }
+    // Feeds recorded input of `frame` again (a headless replay of a window session).
+    static void Replay(Engine::Runtime& runtime, const std::vector<RecordedInput>& input, size_t& cursor);
+
+private:
+    void TapButtonNamed(Engine::Runtime& runtime, const char* nameFragment);
+    void HoldOnUI(Engine::Runtime& runtime, double seconds);
+    void Record(Engine::Runtime& runtime, RecordedInput::Kind kind, int finger, Engine::Vector2 value);
+    Engine::Vector2 KeyDirection() const;
+
+    struct Scripted {
+        int finger;
+        Engine::Vector2 position;
+        int64_t releaseFrame;
+    };
+    std::vector<Scripted> m_Scripted;
+    SDL_GameController* m_Pad = nullptr;
+    bool m_MouseDown = false;
+    Engine::Vector2 m_LastStick;
+    std::vector<RecordedInput> m_Recorded;
+};
+
+}  // namespace Salon::Desktop

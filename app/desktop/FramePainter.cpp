@@ -1,0 +1,39 @@
+#include "app/desktop/FramePainter.h"
+
+namespace Salon::Desktop {
+
+FramePainter::~FramePainter() {
+    if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);
+}
+
+void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays,
+                         double now) {
+    const int w = std::max(1, static_cast<int>(screenSize.x)), h = std::max(1, static_cast<int>(screenSize.y));
+    if (!m_WorldTexture || w != m_TextureWidth || h != m_TextureHeight) {
+        if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);
+        m_WorldTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_TextureWidth = w;
+        m_TextureHeight = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (m_WorldTexture && SDL_LockTexture(m_WorldTexture, nullptr, &pixels, &pitch) == 0) {
+        m_Raster.Attach(static_cast<uint32_t*>(pixels), w, h, pitch);
+        // Darker towards the bottom: the backdrop reads as depth rather than an empty debug view.
+        const Engine::Color sky = world.background;
+        for (int y = 0; y < h; ++y) {
+            const float t = static_cast<float>(y) / static_cast<float>(h), k = 1 - 0.42f * t;
+            const SDL_Color c = ToSdl(Engine::Color(sky.r * k, sky.g * k, sky.b * (k + 0.05f * t), 1));
+            m_Raster.FillRows(y, y + 1, Raster::Pack(c.r, c.g, c.b));
+        }
+        m_World.DrawSolids(world, m_Raster);
+        m_World.DrawLabels(world, m_Raster);
+        m_UI.Draw(runtime, m_Raster);
+        if (overlays) overlays->Paint(m_Raster, m_Text, now);
+        SDL_UnlockTexture(m_WorldTexture);
+        SDL_SetTextureBlendMode(m_WorldTexture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(m_Renderer, m_WorldTexture, nullptr, nullptr);
+    }
+}
+
+}  // namespace Salon::Desktop

@@ -1,0 +1,97 @@
+#include "app/desktop/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace Salon::Desktop {
+
+using Engine::Vector2;
+
+// Byte-wise with 16-bit products, a loop the compiler turns into vector code: translucent
+// full-screen panels are the costliest thing a frame draws.
+[[gnu::optimize("O3")]] static void BlendRow(uint32_t* pixels, int count, uint32_t argb) {
+    const uint16_t alpha = static_cast<uint16_t>(argb >> 24);
+    const uint16_t a = static_cast<uint16_t>(alpha + (alpha >> 7)), inv = static_cast<uint16_t>(256 - a);
+    const uint16_t sb = static_cast<uint16_t>((argb & 0xFF) * a), sg = static_cast<uint16_t>(((argb >> 8) & 0xFF) * a),
+                   sr = static_cast<uint16_t>(((argb >> 16) & 0xFF) * a), sa = static_cast<uint16_t>(255 * a);
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    for (int i = 0; i < count; ++i) {
+        uint8_t* p = bytes + 4 * i;
+        p[0] = static_cast<uint8_t>((sb + p[0] * inv) >> 8);
+        p[1] = static_cast<uint8_t>((sg + p[1] * inv) >> 8);
+        p[2] = static_cast<uint8_t>((sr + p[2] * inv) >> 8);
+        p[3] = static_cast<uint8_t>((sa + p[3] * inv) >> 8);
+    }
+}
+
+void Raster::FillRows(int y0, int y1, uint32_t argb) {
+    y0 = std::max(0, y0);
+    y1 = std::min(m_Height, y1);
+    for (int y = y0; y < y1; ++y) std::fill_n(m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride, m_Width, argb);
+}
+
+void Raster::Span(int y, float xl, float xr, uint32_t argb) {
+    const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
+    const int x1 = std::min(m_Width, static_cast<int>(std::ceil(xr - 0.5f)));
+    if (x1 <= x0) return;
+    uint32_t* row = m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride;
+    const uint32_t alpha = argb >> 24;
+    if (alpha == 255) {
+        std::fill(row + x0, row + x1, argb);
+        return;
+    }
+    BlendRow(row + x0, x1 - x0, argb);
+}
+
+void Raster::Rect(float x, float y, float w, float h, uint32_t argb) {
+    if (!m_Pixels || (argb >> 24) == 0 || w <= 0 || h <= 0) return;
+    const int y0 = std::max(0, static_cast<int>(std::ceil(y - 0.5f)));
+    const int y1 = std::min(m_Height, static_cast<int>(std::ceil(y + h - 0.5f)));
+    for (int row = y0; row < y1; ++row) Span(row, x, x + w, argb);
+}
+
+void Raster::Mask(const uint32_t* mask, int maskWidth, int maskHeight, int maskStride, int x, int y, uint32_t argb) {
+    if (!m_Pixels || !mask) return;
+    const uint32_t tint = argb >> 24;
+    if (tint == 0) return;
+    const uint32_t srb = argb & 0xFF00FFu, sg = argb & 0x00FF00u;
+    const int x0 = std::max(0, -x), x1 = std::min(maskWidth, m_Width - x);
+    for (int my = std::max(0, -y); my < maskHeight && y + my < m_Height; ++my) {
+        const uint32_t* src = mask + static_cast<std::ptrdiff_t>(my) * maskStride;
+        uint32_t* row = m_Pixels + static_cast<std::ptrdiff_t>(y + my) * m_Stride + x;
+        for (int mx = x0; mx < x1; ++mx) {
+            uint32_t a = (src[mx] >> 24) * tint;
+            if (a == 0) continue;
+            a = (a + 128) >> 8;
+            a += a >> 7;
+            const uint32_t inv = 256 - a, d = row[mx];
+            const uint32_t rb = ((srb * a + (d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu;
+            const uint32_t g = ((sg * a + (d & 0x00FF00u) * inv) >> 8) & 0x00FF00u;
+            row[mx] = 0xFF000000u | rb | g;
+        }
+    }
+}
+
+void Raster::Triangle(Vector2 a, Vector2 b, Vector2 c, uint32_t argb) {
+    if (!m_Pixels || (argb >> 24) == 0) return;
+    if (b.y < a.y) std::swap(a, b);
+    if (c.y < a.y) std::swap(a, c);
+    if (c.y < b.y) std::swap(b, c);
+    if (c.y - a.y < 1e-6f || !std::isfinite(a.x + b.x + c.x + a.y + c.y)) return;
+    const int yStart = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
+    const int yEnd = std::min(m_Height, static_cast<int>(std::ceil(c.y - 0.5f)));
+    const float longSlope = (c.x - a.x) / (c.y - a.y);
+    for (int y = yStart; y < yEnd; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        const float xLong = a.x + (yc - a.y) * longSlope;
+        float xShort;
+        if (yc < b.y) xShort = b.y - a.y > 1e-6f ? a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y) : b.x;
+        else xShort = c.y - b.y > 1e-6f ? b.x + (yc - b.y) * (c.x - b.x) / (c.y - b.y) : b.x;
+        if (xLong < xShort) Span(y, xLong, xShort, argb);
+        else Span(y, xShort, xLong, argb);
+    }
+}
+
+}  // namespace Salon::Desktop

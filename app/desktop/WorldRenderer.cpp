@@ -1,0 +1,254 @@
+#include "app/desktop/WorldRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/desktop/TextCache.h"
+
+namespace Salon::Desktop {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void AddOutward(std::vector<Vector3>& out, Vector3 a, Vector3 b, Vector3 c) {
+    const Vector3 n = Vector3::Cross(b - a, c - a);
+    if (n.SqrMagnitude() < 1e-10f) return;
+    const Vector3 centroid = (a + b + c) / 3.f;
+    if (Vector3::Dot(n, centroid) < 0) std::swap(b, c);
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+// A solid of revolution about y from a profile of (radius, height) points, bottom to top.
+std::vector<Vector3> Revolve(const std::vector<Vector2>& profile, int segments) {
+    std::vector<Vector3> out;
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+        for (size_t i = 0; i + 1 < profile.size(); ++i) {
+            auto at = [&](size_t k, float a) { return Vector3{profile[k].x * std::cos(a), profile[k].y, profile[k].x * std::sin(a)}; };
+            AddOutward(out, at(i, a0), at(i, a1), at(i + 1, a1));
+            AddOutward(out, at(i, a0), at(i + 1, a1), at(i + 1, a0));
+        }
+    }
+    return out;
+}
+
+std::vector<Vector2> SphereProfile(int rings, float bottom, float top, float radius) {
+    std::vector<Vector2> p;
+    for (int i = 0; i <= rings; ++i) {
+        const float a = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings);
+        p.push_back({radius * std::cos(a), std::sin(a) < 0 ? bottom + (std::sin(a) + 1) * radius : top + std::sin(a) * radius});
+    }
+    return p;
+}
+
+std::vector<Vector3> BoxPoints() {
+    std::vector<Vector3> out;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-0.5f, 0.5f}) {
+            auto corner = [&](float u, float v) {
+                Vector3 p;
+                float* c = &p.x;
+                c[axis] = sign;
+                c[(axis + 1) % 3] = u;
+                c[(axis + 2) % 3] = v;
+                return p;
+            };
+            AddOutward(out, corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f));
+            AddOutward(out, corner(-0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f));
+        }
+    }
+    return out;
+}
+
+float Luma(Engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+}  // namespace
+
+ViewProjection ViewOf(const FrameSnapshot& snapshot, Vector2 screenSize) {
+    if (!snapshot.hasCamera)
+        return ViewProjection({0, 16, -12}, Engine::Quaternion::Euler(55, 0, 0), 60, screenSize);
+    return ViewProjection(snapshot.camera.position, snapshot.camera.rotation, snapshot.fieldOfView, screenSize);
+}
+
+WorldRenderer::WorldRenderer(TextCache& text) : m_Text(text) {
+    m_Box.points = BoxPoints();
+    // Quads lie in their object's x-y plane; both sides are drawn.
+    m_Quad.points = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    m_Sphere.points = Revolve(SphereProfile(6, 0, 0, 0.5f), 12);
+    m_SphereLow.points = Revolve(SphereProfile(4, 0, 0, 0.5f), 8);
+    m_Cylinder.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 14);
+    m_CylinderLow.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 8);
+    m_Cone.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 12);
+    // Caps take a fifth of the height each: the proportions of a standing figure.
+    m_Capsule.points = Revolve(SphereProfile(6, -0.28f, 0.28f, 0.22f), 12);
+    for (auto& p : m_Capsule.points) p.x *= 0.5f / 0.22f, p.z *= 0.5f / 0.22f;
+    m_Light = Vector3{0.35f, 1.f, -0.55f}.Normalized();
+}
+
+const WorldRenderer::Mesh& WorldRenderer::MeshFor(Engine::Visual::Shape shape, bool detailed) const {
+    using S = Engine::Visual::Shape;
+    switch (shape) {
+        case S::Box: return m_Box;
+        case S::Sphere: return detailed ? m_Sphere : m_SphereLow;
+        case S::Cylinder: return detailed ? m_Cylinder : m_CylinderLow;
+        case S::Capsule: return m_Capsule;
+        case S::Quad: return m_Quad;
+        case S::Cone: return m_Cone;
+    }
+    return m_Box;
+}
+
+void WorldRenderer::AddSolid(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out) {
+    const Pose& pose = visual.pose;
+    const Vector3 extent = Vector3::Scale(visual.size, pose.scale);
+    // One matrix per object (rotation times scale times size), so each corner costs nine products.
+    const Vector3 ax = pose.rotation * Vector3{pose.scale.x * visual.size.x, 0, 0};
+    const Vector3 ay = pose.rotation * Vector3{0, pose.scale.y * visual.size.y, 0};
+    const Vector3 az = pose.rotation * Vector3{0, 0, pose.scale.z * visual.size.z};
+    const Vector3 origin = pose.position + pose.rotation * Vector3::Scale(pose.scale, visual.center);
+    auto toWorld = [&](Vector3 unit) { return origin + ax * unit.x + ay * unit.y + az * unit.z; };
+    const Vector3 centre = toWorld({0, 0, 0});
+    const Vector3 centreView = view.ToView(centre);
+    const float radius = std::max({extent.x, extent.y, extent.z}) * 0.5f;
+    if (centreView.z + radius <= view.NearClip()) return;
+    const float pixels = view.PixelsPerUnit(std::max(centreView.z, view.NearClip() + 0.01f)) * radius;
+    const Vector2 screen = view.ScreenSize();
+    const Vector2 c = view.ViewToScreen(centreView.z > view.NearClip() ? centreView : Vector3{0, 0, 1});
+    if (centreView.z > radius && (c.x + pixels < 0 || c.y + pixels < 0 || c.x - pixels > screen.x || c.y - pixels > screen.y)) return;
+    const bool twoSided = visual.shape == Engine::Visual::Shape::Quad;
+    const bool ground = visual.layer == Layer::Ground;
+    const Mesh& mesh = MeshFor(visual.shape, pixels > 14);
+    const Vector3 eye = view.Position();
+    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3) {
+        const Vector3 a = toWorld(mesh.points[i]), b = toWorld(mesh.points[i + 1]), d = toWorld(mesh.points[i + 2]);
+        Vector3 n = Vector3::Cross(b - a, d - a);
+        const float facing = Vector3::Dot(n, eye - a);
+        if (facing <= 0 && !twoSided) continue;
+        // The rims of floor slabs are a pixel or two tall from above: only their tops are drawn.
+        if (ground && !twoSided && n.y <= 0.5f * n.Magnitude()) continue;
+        if (facing < 0) n = -n;
+        const Vector3 va = view.ToView(a), vb = view.ToView(b), vd = view.ToView(d);
+        if (va.z <= view.NearClip() || vb.z <= view.NearClip() || vd.z <= view.NearClip()) continue;
+        const float len = n.Magnitude();
+        const float diffuse = len > 0 ? std::max(0.f, Vector3::Dot(n, m_Light) / len) : 0.f;
+        const float light = m_Ambient + (1 - m_Ambient) * diffuse;
+        Engine::Color col = visual.color;
+        col.r *= light, col.g *= light, col.b *= light;
+        const SDL_Color sc = ToSdl(col);
+        out.push_back({(va.z + vb.z + vd.z) / 3.f, {view.ViewToScreen(va), view.ViewToScreen(vb), view.ViewToScreen(vd)},
+                       Raster::Pack(sc.r, sc.g, sc.b, sc.a)});
+    }
+}
+
+void WorldRenderer::AddShadow(const VisualRecord& visual, const ViewProjection& view, Raster& raster) {
+    const Pose& pose = visual.pose;
+    const Vector3 base = pose.position + pose.rotation * Vector3::Scale(pose.scale, visual.center);
+    const float rx = std::max(0.1f, std::abs(visual.size.x * pose.scale.x) * 0.62f);
+    const float rz = std::max(0.1f, std::abs(visual.size.z * pose.scale.z) * 0.62f);
+    // Two rings, the outer fainter, read as a soft edge.
+    for (int ring = 0; ring < 2; ++ring) {
+        const float grow = ring == 0 ? 1.25f : 0.9f;
+        const uint32_t color = Raster::Pack(20, 16, 30, static_cast<uint8_t>(ring == 0 ? 38 : 52));
+        std::array<Vector2, 17> pts;
+        size_t n = 0;
+        bool visible = true;
+        for (int i = 0; i < 16; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / 16.f;
+            const Vector3 w{base.x + rx * grow * std::cos(a), 0.02f, base.z + rz * grow * std::sin(a)};
+            auto p = view.ToScreen(w);
+            if (!p) { visible = false; break; }
+            pts[n++] = *p;
+        }
+        if (visible)
+            for (size_t i = 1; i + 1 < n; ++i) raster.Triangle(pts[0], pts[i], pts[i + 1], color);
+    }
+}
+
+void WorldRenderer::Emit(const std::vector<Face>& faces, Raster& raster) {
+    for (const Face& f : faces) raster.Triangle(f.p[0], f.p[1], f.p[2], f.color);
+    m_Triangles += faces.size();
+}
+
+void WorldRenderer::DrawSolids(const FrameSnapshot& snapshot, Raster& raster) {
+    const ViewProjection view = ViewOf(snapshot, {static_cast<float>(raster.Width()), static_cast<float>(raster.Height())});
+    m_Triangles = 0;
+    m_Ambient = std::clamp(0.45f + Luma(snapshot.ambient) * 0.5f, 0.45f, 0.8f);
+    m_Ground.clear();
+    m_Solid.clear();
+    for (const VisualRecord& v : snapshot.visuals) AddSolid(v, view, v.layer == Layer::Ground ? m_Ground : m_Solid);
+    // Floor pieces keep their scene order (later ones lie on top), then back to front.
+    std::stable_sort(m_Solid.begin(), m_Solid.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    Emit(m_Ground, raster);
+    for (const VisualRecord& v : snapshot.visuals)
+        if (v.castsShadow) AddShadow(v, view, raster);
+    Emit(m_Solid, raster);
+    DrawBursts(snapshot, view, raster);
+}
+
+void WorldRenderer::DrawLabels(const FrameSnapshot& snapshot, Raster& raster) {
+    const ViewProjection view = ViewOf(snapshot, {static_cast<float>(raster.Width()), static_cast<float>(raster.Height())});
+    for (const WorldLabel& label : snapshot.labels) {
+        const Vector3 v = view.ToView(label.pose.position);
+        if (v.z <= view.NearClip()) continue;
+        const Vector2 c = view.ViewToScreen(v);
+        const float ppu = view.PixelsPerUnit(v.z);
+        const float w = std::abs(label.size.x * label.pose.scale.x) * ppu;
+        const float h = std::abs(label.size.y * label.pose.scale.y) * ppu;
+        if (label.isText) {
+            // World text sizes are given for a label about a world unit tall.
+            const int px = std::clamp(static_cast<int>(std::min(h * 0.85f, static_cast<float>(label.fontSize) * ppu / 100.f * 1.2f + h * 0.4f)), 9, 96);
+            const TextTexture* t = m_Text.Get(label.text, px, label.bold, Luma(label.color) > 0.55f);
+            if (!t || !t->fill) continue;
+            const SDL_Color col = ToSdl(label.color);
+            t->Draw(raster, c.x - static_cast<float>(t->width) / 2, c.y - static_cast<float>(t->height) / 2, col,
+                    {40, 30, 50, static_cast<uint8_t>(col.a * 0.85f)});
+        } else {
+            const SDL_Color col = ToSdl(label.color);
+            if (label.filled)
+                m_Batch.FilledRect(c.x - w / 2, c.y - h / 2, w, h, label.fillMethod, label.fillOrigin, label.fillClockwise,
+                                   label.fillAmount, true, col);
+            else
+                m_Batch.Ellipse(c, w / 2, h / 2, col, 24);
+            m_Batch.Flush(raster);
+        }
+    }
+}
+
+void WorldRenderer::DrawBursts(const FrameSnapshot& snapshot, const ViewProjection& view, Raster& raster) {
+    for (const BurstRecord& b : snapshot.bursts) {
+        const Vector3 v = view.ToView(b.position);
+        if (v.z <= view.NearClip()) continue;
+        const float ppu = view.PixelsPerUnit(v.z);
+        const float t = b.looping ? std::fmod(b.age, 1.f) : (b.duration > 0 ? std::clamp(b.age / b.duration, 0.f, 1.f) : 1.f);
+        uint64_t seed = b.id * 0x9E3779B97F4A7C15ull;
+        auto next = [&seed] {
+            seed ^= seed >> 12, seed ^= seed << 25, seed ^= seed >> 27;
+            return static_cast<float>((seed * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1 << 24);
+        };
+        const Vector2 c = view.ViewToScreen(v);
+        for (int i = 0; i < 14; ++i) {
+            const float angle = next() * 2 * kPi, speed = 0.6f + next() * 1.4f, lift = 0.5f + next();
+            const float r = speed * t * ppu;
+            const Vector2 p{c.x + std::cos(angle) * r, c.y + std::sin(angle) * r * 0.6f - lift * t * (1 - t) * 2 * ppu};
+            const float size = std::max(2.f, 0.09f * ppu * (1 - 0.6f * t));
+            Engine::Color col = b.color;
+            col.a *= 1 - t * t;
+            if (i % 3 == 1) col = Engine::Color::Lerp(col, Engine::Color::White().WithAlpha(col.a), 0.5f);
+            const SDL_Color sc = ToSdl(col);
+            const uint32_t argb = Raster::Pack(sc.r, sc.g, sc.b, sc.a);
+            raster.Triangle({p.x, p.y - size}, {p.x + size, p.y}, {p.x, p.y + size}, argb);
+            raster.Triangle({p.x, p.y - size}, {p.x, p.y + size}, {p.x - size, p.y}, argb);
+            m_Triangles += 2;
+        }
+    }
+}
+
+}  // namespace Salon::Desktop

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/FramePainter.h"
+#include "app/desktop/FrameSnapshot.h"
+#include "app/desktop/Session.h"
+#include "app/desktop/WorldRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Camera.h"
+#include "engine/services/Resources.h"
+#include "engine/services/CameraService.h"
+#include "engine/services/Visual.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "foundation/TarvoSDK.h"
+#include "idle_arcade/TabPanelItemUI.h"
+#include "idle_arcade/UpgradeManager.h"
+#include "salon/CurrencyMover.h"
+#include "salon/PlayerController.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+using Engine::Vector3;
+
+constexpr int kW = 1280, kH = 720;
+
+// A software renderer on a surface, as the screenshot path draws.
+struct Canvas2D {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Salon::Desktop::FramePainter> painter = std::make_unique<Salon::Desktop::FramePainter>(renderer);
+    ~Canvas2D() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void Paint(Engine::Runtime& rt) {
+        painter->Paint(rt, Salon::Desktop::FrameSnapshot::Capture(rt), {kW, kH});
+        SDL_RenderPresent(renderer);
+    }
+    // Window pixel (origin top-left).
+    Color At(Vector2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, kW - 1), y = std::clamp(static_cast<int>(p.y), 0, kH - 1);
+        const uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
+        return Color::FromBytes(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24));
+    }
+    std::vector<uint8_t> Pixels(Engine::UIRect screenRect) const {
+        std::vector<uint8_t> out;
+        for (int y = static_cast<int>(kH - screenRect.y - screenRect.height); y < static_cast<int>(kH - screenRect.y); ++y)
+            for (int x = static_cast<int>(screenRect.x); x < static_cast<int>(screenRect.x + screenRect.width); ++x) {
+                const Color c = At({static_cast<float>(x), static_cast<float>(y)});
+                out.push_back(static_cast<uint8_t>(c.r * 255));
+            }
+        return out;
+    }
+};
+
+// The pixel is the colour lit by some amount of flat shading.
+bool IsShadeOf(Color pixel, Color base) {
+    for (float k = 0.35f; k <= 1.06f; k += 0.01f)
+        if (std::abs(pixel.r - base.r * k) < 0.09f && std::abs(pixel.g - base.g * k) < 0.09f && std::abs(pixel.b - base.b * k) < 0.09f)
+            return true;
+    return false;
+}
+
+bool IsNear(Color a, Color b) { return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f; }
+
+Engine::GameObject& AddVisual(Engine::Runtime& rt, const char* name, Vector3 position, Engine::Visual::Shape shape, Vector3 size,
+                              Vector3 centre, Color color, const char* role) {
+    auto& g = rt.CreateGameObject(name);
+    g.GetTransform().SetPosition(position);
+    auto& v = g.AddComponent<Engine::Visual>();
+    v.m_Shape = shape;
+    v.m_Size = size;
+    v.m_Center = centre;
+    v.m_Color = color;
+    v.m_Role = role;
+    return g;
+}
+
+Engine::GameObject& AddUI(Engine::Runtime& rt, const char* name, Engine::GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto& g = rt.CreateGameObject(name, parent);
+    auto& r = Engine::RectTransform::Require(g);
+    r.SetAnchors(anchor, anchor);
+    r.m_Pivot = anchor;
+    r.m_AnchoredPosition = position;
+    r.m_SizeDelta = size;
+    return g;
+}
+
+class DesktopRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
+        rt.AddSystem<Engine::InputSystem>();
+        rt.AddSystem<Engine::CameraService>(rt);
+        auto& cam = rt.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 12, -9});
+        cam.GetTransform().SetEulerAngles({52, 0, 0});
+        cam.AddComponent<Engine::Camera>();
+    }
+    Engine::Runtime rt;
+};
+
+TEST_F(DesktopRenderTest, FloorSolidsAndCanvasLandWhereTheSceneAndUIModelPutThem) {
+    const Color floorColor = Color::FromBytes(232, 196, 206), bodyColor = Color::FromBytes(63, 127, 191);
+    const Color panelColor = Color::FromBytes(255, 208, 64);
+    AddVisual(rt, "Floor", {0, 0, 0}, Engine::Visual::Shape::Box, {14, 0.1f, 14}, {0, -0.05f, 0}, floorColor, "floor");
+    auto& player = AddVisual(rt, "Player", {2, 0, 1}, Engine::Visual::Shape::Capsule, {0.7f, 1.6f, 0.7f}, {0, 0.8f, 0}, bodyColor, "player");
+    auto& canvas = rt.CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>().m_ReferenceResolution = {1280, 720};
+    auto& panel = AddUI(rt, "Coin Panel", &canvas, {1, 1}, {-30, -30}, {240, 80});
+    panel.AddComponent<Engine::Image>().m_Color = panelColor;
+    auto& label = AddUI(rt, "Coins", &panel, {0.5f, 0.5f}, {0, 0}, {200, 60});
+    auto& text = label.AddComponent<Engine::Text>();
+    text.m_Text = "1.2K";
+    text.m_FontSize = 36;
+    text.m_Alignment = Engine::TextAlignment::MiddleCenter;
+    auto& buy = AddUI(rt, "Buy Button", &canvas, {0.5f, 0}, {0, 40}, {260, 90});
+    buy.AddComponent<Engine::Image>().m_Color = Color::FromBytes(76, 175, 122);
+    auto& button = buy.AddComponent<Engine::Button>();
+    int balance = 1200;
+    auto sub = button.OnClick.Subscribe([&] { text.m_Text = std::to_string(balance -= 300); });
+    rt.RunFrames(2);
+
+    Canvas2D screen;
+    screen.Paint(rt);
+    const auto snapshot = Salon::Desktop::FrameSnapshot::Capture(rt);
+    const auto view = Salon::Desktop::ViewOf(snapshot, {kW, kH});
+    ASSERT_EQ(snapshot.visuals.size(), 2u);
+
+    auto bodyPixel = view.ToScreen(player.GetTransform().Position() + Vector3{0, 0.8f, 0});
+    ASSERT_TRUE(bodyPixel);
+    EXPECT_TRUE(IsShadeOf(screen.At(*bodyPixel), bodyColor));
+    for (Vector3 floorPoint : {Vector3{-3, 0, -2}, Vector3{-4, 0, 4}, Vector3{4, 0, 5}}) {
+        auto p = view.ToScreen(floorPoint);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(IsShadeOf(screen.At(*p), floorColor)) << floorPoint.x << "," << floorPoint.z;
+    }
+    // Under the player's feet lies its shadow, darker than the open floor.
+    auto feet = view.ToScreen(player.GetTransform().Position() + Vector3{0.45f, 0, 0});
+    auto open = view.ToScreen({-3, 0, -2});
+    EXPECT_LT(screen.At(*feet).g, screen.At(*open).g);
+
+    const Engine::UIRect panelRect = panel.GetComponent<Engine::RectTransform>()->GetWorldRect();
+    EXPECT_NEAR(panelRect.x + panelRect.width, kW - 30, 1);
+    EXPECT_TRUE(IsNear(screen.At({panelRect.x + 12, kH - panelRect.Center().y}), panelColor));
+    EXPECT_FALSE(IsNear(screen.At({panelRect.x - 12, kH - panelRect.Center().y}), panelColor));
+
+    // A click is a finger that goes down and up on the button, both on window pixels.
+    const Engine::UIRect buyRect = buy.GetComponent<Engine::RectTransform>()->GetWorldRect();
+    const std::vector<uint8_t> before = screen.Pixels(label.GetComponent<Engine::RectTransform>()->GetWorldRect());
+    Salon::Desktop::DesktopInput input;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(buyRect.Center().x);
+    e.button.y = static_cast<int>(kH - buyRect.Center().y);
+    ASSERT_TRUE(input.Handle(e, rt, {kW, kH}));
+    rt.Step();
+    e.type = SDL_MOUSEBUTTONUP;
+    ASSERT_TRUE(input.Handle(e, rt, {kW, kH}));
+    rt.Step();
+    EXPECT_EQ(text.m_Text, "900");
+    screen.Paint(rt);
+    EXPECT_NE(screen.Pixels(label.GetComponent<Engine::RectTransform>()->GetWorldRect()), before);
+    ASSERT_EQ(input.Recorded().size(), 2u);
+    EXPECT_EQ(input.Recorded()[0].kind, Salon::Desktop::RecordedInput::Kind::Down);
+}
+
+TEST(DesktopInputTest, RecordedWindowInputReplaysTheSameStickStepForStep) {
+    auto play = [](const std::vector<Salon::Desktop::RecordedInput>* replay, std::vector<Salon::Desktop::RecordedInput>* record) {
+        Engine::Runtime rt;
+        rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
+        rt.AddSystem<Engine::InputSystem>();
+        auto& stick = rt.CreateGameObject("Stick").AddComponent<Engine::Joystick>();
+        Salon::Desktop::DesktopInput input;
+        size_t cursor = 0;
+        std::vector<Vector2> directions;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (replay) {
+                Salon::Desktop::DesktopInput::Replay(rt, *replay, cursor);
+            } else {
+                SDL_Event e{};
+                e.button.button = SDL_BUTTON_LEFT;
+                const int x = 300 + frame * 9, y = 400 - frame * 4;
+                e.type = frame == 2 ? SDL_MOUSEBUTTONDOWN : (frame == 30 ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION);
+                if (e.type == SDL_MOUSEMOTION) e.motion.x = x, e.motion.y = y;
+                else e.button.x = x, e.button.y = y;
+                if (frame >= 2) input.Handle(e, rt, {kW, kH});
+            }
+            rt.Step();
+            directions.push_back(stick.Direction());
+        }
+        if (record) *record = input.Recorded();
+        return directions;
+    };
+    std::vector<Salon::Desktop::RecordedInput> recorded;
+    const auto live = play(nullptr, &recorded);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_GT(live[20].x, 0.5f);  // dragged right and up from where the press began
+    EXPECT_GT(live[20].y, 0.1f);
+    EXPECT_EQ(live[35].x, 0.f);
+    const auto replayed = play(&recorded, nullptr);
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_FLOAT_EQ(replayed[i].x, live[i].x) << "frame " << i;
+        EXPECT_FLOAT_EQ(replayed[i].y, live[i].y) << "frame " << i;
+    }
+}
+
+TEST_F(DesktopRenderTest, BlendMovesObjectsBetweenStepsAndKeepsNewOnesInPlace) {
+    auto& box = AddVisual(rt, "Box", {0, 0, 0}, Engine::Visual::Shape::Box, {1, 1, 1}, {}, Color::White(), "");
+    rt.Step();
+    const auto a = Salon::Desktop::FrameSnapshot::Capture(rt);
+    box.GetTransform().SetPosition({2, 0, 0});
+    AddVisual(rt, "New", {5, 0, 0}, Engine::Visual::Shape::Sphere, {1, 1, 1}, {}, Color::White(), "");
+    rt.Step();
+    const auto b = Salon::Desktop::FrameSnapshot::Capture(rt);
+    const auto mid = Salon::Desktop::FrameSnapshot::Blend(a, b, 0.25f);
+    ASSERT_EQ(mid.visuals.size(), 2u);
+    EXPECT_NEAR(mid.visuals[0].pose.position.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(mid.visuals[1].pose.position.x, 5.f, 1e-4f);
+}
+
+
+void Click(Salon::Desktop::DesktopInput& input, Engine::Runtime& rt, Engine::Vector2 screenPoint) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(screenPoint.x);
+    e.button.y = static_cast<int>(kH - screenPoint.y);
+    input.Handle(e, rt, {kW, kH});
+    rt.Step();
+    e.type = SDL_MOUSEBUTTONUP;
+    input.Handle(e, rt, {kW, kH});
+    rt.RunFrames(3);
+}
+
+class DesktopSalonTest : public ::testing::Test {
+protected:
+    static std::string Binary() { return std::string(SALON_TEST_BINARY_DIR) + "/app/salon"; }
+    void SetUp() override {
+        options.autoplay = true;
+        options.quiet = true;
+        options.debug.grantCoins = 20000;
+        options.dataDirectory = std::filesystem::temp_directory_path() / "salon-desktop-salon";
+        std::filesystem::remove_all(options.dataDirectory);
+    }
+    void TearDown() override { std::filesystem::remove_all(options.dataDirectory); }
+    Salon::Options options;
+};
+
+TEST_F(DesktopSalonTest, ScreenshotAfterTwentyAutoplaySecondsIsAPicture) {
+    const auto png = std::filesystem::temp_directory_path() / "salon-desktop-shot.png";
+    std::filesystem::remove(png);
+    const std::string cmd = Binary() + " --screenshot " + png.string() + " --seconds 20 --autoplay --quiet --data-dir " +
+                            options.dataDirectory.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        // Read back through the same decoder the engine uses for pictures.
+        std::ifstream in(png, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto picture = Engine::Resources::DecodePicture(bytes, png.string());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, kW);
+        EXPECT_EQ(picture->height, kH);
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < picture->pixels.size(); i += 4 * 97)
+            colours.insert(static_cast<uint32_t>(picture->pixels[i]) << 16 | picture->pixels[i + 1] << 8 | picture->pixels[i + 2]);
+        EXPECT_GT(colours.size(), 40u) << "the frame is nearly blank";
+    }
+    std::filesystem::remove(png);
+}
+
+TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBalanceShown) {
+    std::string error;
+    auto rt = Salon::Desktop::StartSession(Binary().c_str(), options, {kW, kH}, error);
+    ASSERT_TRUE(rt) << error;
+    rt->RunSeconds(20);
+    Canvas2D screen;
+    screen.Paint(*rt);
+    const auto snapshot = Salon::Desktop::FrameSnapshot::Capture(*rt);
+    const auto view = Salon::Desktop::ViewOf(snapshot, {kW, kH});
+    ASSERT_TRUE(snapshot.hasCamera);
+
+    int floorSeen = 0, floorMatched = 0;
+    for (const auto& v : snapshot.visuals) {
+        if (v.layer != Salon::Desktop::Layer::Ground || v.color.a < 0.99f) continue;
+        auto p = view.ToScreen(v.pose.position + v.pose.rotation * Vector3::Scale(v.pose.scale, v.center));
+        if (!p || p->x < 0 || p->y < 0 || p->x >= kW || p->y >= kH) continue;
+        ++floorSeen;
+        floorMatched += IsShadeOf(screen.At(*p), v.color) ? 1 : 0;
+    }
+    auto* player = Tarvo::Tech::PlayerController::Instance();
+    if (!player) GTEST_SKIP() << "the salon scene has no player yet";
+    // Floor pieces that show: most of them, as objects stand on some.
+    EXPECT_GT(floorSeen, 0) << "no floor tile on screen";
+    EXPECT_GE(floorMatched * 2, floorSeen) << floorMatched << " of " << floorSeen << " floor pieces show their colour";
+
+    bool playerShown = false;
+    std::vector<Engine::Visual*> parts;
+    player->GetGameObject().GetComponentsInChildren(parts);
+    for (auto* part : parts) {
+        const auto& t = part->GetGameObject().GetTransform();
+        auto p = view.ToScreen(t.Position() + t.Rotation() * Vector3::Scale(t.LossyScale(), part->m_Center));
+        playerShown = playerShown || (p && IsShadeOf(screen.At(*p), part->m_Color));
+    }
+    EXPECT_TRUE(playerShown);
+
+    // The balance label is the one the currency mover writes.
+    auto* mover = rt->FindObjectOfType<Tarvo::Tech::CurrencyMover>();
+    ASSERT_TRUE(mover && !mover->m_Configs.empty() && mover->m_Configs[0].CurrencyCountText) << "no coin panel";
+    Engine::Text* coinText = mover->m_Configs[0].CurrencyCountText.Get();
+    auto* coinRect = coinText->GetGameObject().GetComponent<Engine::RectTransform>();
+    ASSERT_TRUE(coinRect);
+    const Engine::UIRect coinArea = coinRect->GetWorldRect();
+    EXPECT_TRUE(Engine::UIRect(0, 0, kW, kH).Contains(coinArea.Center()));
+    const std::vector<uint8_t> coinPixels = screen.Pixels(coinArea);
+    EXPECT_NE(std::count(coinPixels.begin(), coinPixels.end(), coinPixels.front()), static_cast<long>(coinPixels.size()))
+        << "the coin text draws nothing";
+
+    // Open a panel the way its zone does, then buy through a click on a row's coin button.
+    auto findRow = [&]() -> Engine::Button* {
+        for (auto* item : rt->FindObjectsOfType<Tarvo::Tech::IdleArcade::TabPanelItemUI>())
+            if (item->CoinButton && item->CoinButton->IsInteractable() && item->CoinButton->GetGameObject().ActiveInHierarchy())
+                return item->CoinButton.Get();
+        return nullptr;
+    };
+    Engine::Button* buy = findRow();
+    auto& upgrades = Tarvo::Tech::TarvoSDK::Instance()->GetManager<Tarvo::Tech::IdleArcade::UpgradeManager>();
+    for (auto type : {Tarvo::Tech::IdleArcade::UpgradeManager::PanelType::HAIRSTYLES,
+                      Tarvo::Tech::IdleArcade::UpgradeManager::PanelType::STYLISTS}) {
+        if (buy) break;
+        upgrades.ShowPopup(type);
+        rt->RunFrames(40);
+        buy = findRow();
+    }
+    ASSERT_TRUE(buy) << "no upgrade can be bought with the granted coins";
+    // Only the click may move the balance: the autopilot stops and the coins settle first.
+    if (auto* pilot = rt->GetSystem<Salon::Autopilot>()) pilot->Stop();
+    std::string balanceBefore = coinText->m_Text;
+    for (int wait = 0; wait < 10; ++wait) {
+        rt->RunFrames(60);
+        if (coinText->m_Text == balanceBefore) break;
+        balanceBefore = coinText->m_Text;
+    }
+    ASSERT_EQ(coinText->m_Text, balanceBefore);
+    ASSERT_TRUE(buy->IsInteractable());
+    screen.Paint(*rt);
+    const std::vector<uint8_t> settled = screen.Pixels(coinArea);
+    Salon::Desktop::DesktopInput input;
+    auto* buttonRect = buy->GetGameObject().GetComponent<Engine::RectTransform>();
+    ASSERT_TRUE(buttonRect);
+    Click(input, *rt, buttonRect->GetWorldRect().Center());
+    rt->RunFrames(30);
+    EXPECT_NE(coinText->m_Text, balanceBefore);
+    screen.Paint(*rt);
+    EXPECT_NE(screen.Pixels(coinArea), settled) << "the balance shown did not change";
+}
+
+}  // namespace
