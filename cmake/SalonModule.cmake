@@ -2,9 +2,11 @@
 function(salon_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 reports false out-of-bounds and overlap warnings inside std::string at -O2
-  # (GCC bugs 105329 and 105651); they are fixed in GCC 13.
+  # (GCC bugs 105329 and 105651), and false uninitialised reads inside std::regex with the
+  # sanitizers at -O1; they are fixed in GCC 13.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+                                             -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
