@@ -20,6 +20,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play (through joystick and finger input)");
     app.add_option("--screenshot", options.screenshot,
                    "Render the frame after --seconds game seconds to this PNG file without a visible window");
+    app.add_option("--replay", options.replayFile,
+                   "Play a window session's recorded input (last-session-input.json) again, headless")
+        ->check(CLI::ExistingFile);
     auto* scenario = app.add_subcommand("scenario", "Play a scripted scenario and write its JSON trace");
     scenario->add_option("file", options.scenarioFile, "The scenario script (JSON)")->required()->check(CLI::ExistingFile);
     scenario->add_option("--trace", options.traceFile, "Where to write the trace (default: standard output)");

@@ -22,6 +22,8 @@ struct Options {
     // `salon scenario FILE.json`: plays the script and writes its trace.
     std::filesystem::path scenarioFile;
     std::filesystem::path traceFile;  // empty: standard output
+    // A window session's recorded input to play again headless.
+    std::filesystem::path replayFile;
     DebugOptions debug;
 };
 

@@ -16,6 +16,7 @@
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Overlays.h"
 #include "app/desktop/Session.h"
+#include "app/desktop/SessionReplay.h"
 #include "app/desktop/SoundPlayer.h"
 #include "engine/ui/UISystem.h"
 
@@ -40,15 +41,6 @@ float Percentile(std::vector<float> values, double fraction) {
     const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
     return values[index];
-}
-
-// The session's input by step: with the seed it replays the session headless, step for step.
-void SaveRecordedInput(const std::vector<RecordedInput>& input, const std::filesystem::path& path, uint64_t seed) {
-    nlohmann::json steps = nlohmann::json::array();
-    for (const RecordedInput& r : input)
-        steps.push_back({r.frame, static_cast<int>(r.kind), r.finger, r.value.x, r.value.y});
-    std::ofstream out(path);
-    out << nlohmann::json{{"seed", seed}, {"input", steps}}.dump() << "\n";
 }
 
 using Micros = std::chrono::duration<float, std::micro>;
@@ -137,6 +129,7 @@ int RunWindow(const char* executable, const Options& options) {
     {
         FramePainter painter(renderer);
         DesktopInput input;
+        input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
         SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
         Overlays overlays;
         overlays.Attach();
@@ -160,9 +153,16 @@ int RunWindow(const char* executable, const Options& options) {
                     SDL_GetRendererOutputSize(renderer, &width, &height);
                     if (auto* ui = runtime->GetSystem<Engine::UISystem>())
                         ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+                    input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
                 }
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime->SetApplicationFocus(false);
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime->SetApplicationFocus(true);
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    runtime->SetApplicationFocus(false);
+                    input.NoteFocus(*runtime, false);
+                }
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    runtime->SetApplicationFocus(true);
+                    input.NoteFocus(*runtime, true);
+                }
                 if (overlays.HandleClick(e, logical)) continue;
                 input.Handle(e, *runtime, logical);
             }

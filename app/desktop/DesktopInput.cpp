@@ -192,6 +192,10 @@ void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedIn
             case RecordedInput::Kind::Stick:
                 if (auto* stick = FindStick(runtime)) stick->SetExternalDirection(r.value);
                 break;
+            case RecordedInput::Kind::Screen:
+                if (auto* ui = runtime.GetSystem<Engine::UISystem>()) ui->SetScreenSize(r.value);
+                break;
+            case RecordedInput::Kind::Focus: runtime.SetApplicationFocus(r.value.x != 0); break;
         }
     }
 }

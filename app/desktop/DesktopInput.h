@@ -15,7 +15,8 @@ namespace Salon::Desktop {
 
 // One input action fed to the engine before a given step, kept so a session can be replayed.
 struct RecordedInput {
-    enum class Kind : int { Down, Move, Up, Stick };
+    // Screen: the drawing size changed (value = size); Focus: the window gained (1) or lost (0) focus.
+    enum class Kind : int { Down, Move, Up, Stick, Screen, Focus };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     int finger = 0;
@@ -38,6 +39,11 @@ public:
     void PointerUp(Engine::Runtime& runtime, int finger, Engine::Vector2 windowPixel, Engine::Vector2 windowSize);
 
     const std::vector<RecordedInput>& Recorded() const { return m_Recorded; }
+    // What else a replay must repeat: the drawing size and the window's focus.
+    void NoteScreen(Engine::Runtime& runtime, Engine::Vector2 size) { Record(runtime, RecordedInput::Kind::Screen, 0, size); }
+    void NoteFocus(Engine::Runtime& runtime, bool focused) {
+        Record(runtime, RecordedInput::Kind::Focus, 0, {focused ? 1.f : 0.f, 0.f});
+    }
     // Feeds recorded input of `frame` again (a headless replay of a window session).
     static void Replay(Engine::Runtime& runtime, const std::vector<RecordedInput>& input, size_t& cursor);
 

@@ -17,6 +17,7 @@
 #include "app/desktop/FramePainter.h"
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Session.h"
+#include "app/desktop/SessionReplay.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -380,6 +381,65 @@ TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBala
     EXPECT_NE(coinText->m_Text, balanceBefore);
     screen.Paint(*rt);
     EXPECT_NE(screen.Pixels(coinArea), settled) << "the balance shown did not change";
+}
+
+// A window session on the salon, saved and replayed headless from the same start, ends the same.
+TEST_F(DesktopSalonTest, ASavedWindowSessionReplaysHeadlessToTheSameState) {
+    options.autoplay = false;
+    options.debug.grantCoins = 0;
+    const auto file = options.dataDirectory.parent_path() / "salon-desktop-session.json";
+    Vector3 livePosition;
+    {
+        std::string error;
+        auto rt = Salon::Desktop::StartSession(Binary().c_str(), options, {kW, kH}, error);
+        ASSERT_TRUE(rt) << error;
+        Salon::Desktop::DesktopInput input;
+        input.NoteScreen(*rt, {kW, kH});
+        rt->RunSeconds(1);
+        Click(input, *rt, {kW / 2.f, kH * 0.25f});  // the play control
+        SDL_Event e{};
+        e.button.button = SDL_BUTTON_LEFT;
+        for (int frame = 0; frame < 150; ++frame) {
+            const int x = 640 + std::min(frame, 40) * 3, y = 500 - std::min(frame, 60) * 2;
+            e.type = frame == 0 ? SDL_MOUSEBUTTONDOWN : (frame == 120 ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION);
+            if (e.type == SDL_MOUSEMOTION) e.motion.x = x, e.motion.y = y;
+            else e.button.x = x, e.button.y = y;
+            if (frame <= 120) input.Handle(e, *rt, {kW, kH});
+            input.BeforeStep(*rt);
+            rt->Step();
+        }
+        input.NoteFocus(*rt, false);
+        rt->SetApplicationFocus(false);
+        rt->Step();
+        auto* player = Tarvo::Tech::PlayerController::Instance();
+        ASSERT_TRUE(player);
+        livePosition = player->GetGameObject().GetTransform().Position();
+        Salon::Desktop::SaveRecordedInput(input.Recorded(), file, options.seed);
+        rt->Quit();
+    }
+    std::filesystem::remove_all(options.dataDirectory);  // the replay starts from the same (fresh) save
+    std::string error;
+    auto session = Salon::Desktop::LoadRecordedInput(file, error);
+    ASSERT_TRUE(session) << error;
+    auto rt = Salon::Desktop::StartSession(Binary().c_str(), options, {640, 480}, error);
+    ASSERT_TRUE(rt) << error;
+    size_t cursor = 0;
+    while (rt->GetClock().FrameCount() < session->input.back().frame) {
+        Salon::Desktop::DesktopInput::Replay(*rt, session->input, cursor);
+        rt->Step();
+    }
+    EXPECT_EQ(cursor, session->input.size());
+    auto* player = Tarvo::Tech::PlayerController::Instance();
+    ASSERT_TRUE(player);
+    const Vector3 replayed = player->GetGameObject().GetTransform().Position();
+    EXPECT_GT(Vector3::Distance(livePosition, {-4, 0, -9}), 1.f) << "the drag walked the player";
+    EXPECT_LT(Vector3::Distance(replayed, livePosition), 1e-4f);
+    std::filesystem::remove(file);
+
+    std::ofstream(file) << R"({"seed": 1, "input": [[1, 9, 0, 0, 0]]})";
+    EXPECT_FALSE(Salon::Desktop::LoadRecordedInput(file, error));
+    EXPECT_NE(error.find("input[0]"), std::string::npos) << error;
+    std::filesystem::remove(file);
 }
 
 }  // namespace
