@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -267,7 +268,10 @@ protected:
         options.autoplay = true;
         options.quiet = true;
         options.debug.grantCoins = 20000;
-        options.dataDirectory = std::filesystem::temp_directory_path() / "salon-desktop-salon";
+        // One folder per test and process: ctest runs these side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        options.dataDirectory = std::filesystem::temp_directory_path() /
+                                ("salon-desktop-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(options.dataDirectory);
     }
     void TearDown() override { std::filesystem::remove_all(options.dataDirectory); }
@@ -275,7 +279,7 @@ protected:
 };
 
 TEST_F(DesktopSalonTest, ScreenshotAfterTwentyAutoplaySecondsIsAPicture) {
-    const auto png = std::filesystem::temp_directory_path() / "salon-desktop-shot.png";
+    const std::filesystem::path png = options.dataDirectory.string() + "-shot.png";
     std::filesystem::remove(png);
     const std::string cmd = Binary() + " --screenshot " + png.string() + " --seconds 20 --autoplay --quiet --data-dir " +
                             options.dataDirectory.string() + " > /dev/null 2>&1";
@@ -387,7 +391,7 @@ TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBala
 TEST_F(DesktopSalonTest, ASavedWindowSessionReplaysHeadlessToTheSameState) {
     options.autoplay = false;
     options.debug.grantCoins = 0;
-    const auto file = options.dataDirectory.parent_path() / "salon-desktop-session.json";
+    const std::filesystem::path file = options.dataDirectory.string() + "-session.json";
     Vector3 livePosition;
     {
         std::string error;
