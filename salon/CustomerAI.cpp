@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Animator.h"
 #include "engine/services/Visual.h"
@@ -32,6 +33,7 @@ constexpr float kPieceShrinkTime = 0.2f;
 // Re-planning the walk to the moving queue end only pays when it moved noticeably.
 constexpr float kRetargetDistance = 0.05f;
 constexpr float kExitRadius = 1.f;
+constexpr float kNearestFloorSearch = 40.f;
 
 int UpgradeLevel(int (IdleArcade::UpgradesHandler::*read)()) {
     IdleArcade::UpgradesHandler* handler = IdleArcade::UpgradesHandler::Instance();
@@ -236,6 +238,10 @@ void CustomerAI::WalkTo(Engine::Vector3 destination) {
         if (!agent->Enabled()) agent->SetEnabled(true);
         if (agent->IsStopped()) agent->SetIsStopped(false);
         if (agent->SetDestination(destination)) return;
+        // A place off the floor (the far end of a long queue): wait at the nearest floor point instead.
+        if (auto* navigation = GetRuntime().GetSystem<Engine::NavigationSystem>())
+            if (auto nearest = navigation->SamplePosition(destination, kNearestFloorSearch))
+                if (agent->SetDestination(*nearest)) return;
     }
     Engine::Log::Warning("CustomerAI '{}': no walkable route to ({:.2f}, {:.2f}, {:.2f}); placed there",
                          GetGameObject().Name(), destination.x, destination.y, destination.z);

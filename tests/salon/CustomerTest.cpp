@@ -185,6 +185,24 @@ TEST(Customer, PayingCustomerWalksToTheExitAndIsRemovedThere) {
     EXPECT_LT(Engine::Vector3::Distance(last, floor.Exit().GetTransform().Position()), 1.05f) << "gone at the door";
 }
 
+// The far end of a long queue can lie past the floor: the customer waits at the nearest floor point.
+TEST(Customer, APlaceOffTheFloorIsWalkedToAsFarAsTheFloorGoes) {
+    FloorDirs dirs;
+    Floor floor(dirs);
+    floor.Open();
+    floor.Runtime().Step();
+    CustomerAI& made = Make(floor, "Customer_Male", ServiceType::HAIRCUT);
+    Engine::Ref<CustomerAI> customer = &made;
+    floor.Runtime().Step();
+    customer->ChangeState(AIState::IDLE);
+    const Engine::Vector3 start = customer->GetTransform().Position();
+    customer->SetMoveDestination({start.x, 0, 35});  // the floor ends at z = 20
+    floor.Runtime().RunSeconds(20);
+    const Engine::Vector3 p = customer->GetTransform().Position();
+    EXPECT_GT(p.z, 18.f) << "walked towards the place from z = " << start.z;
+    EXPECT_LT(p.z, 20.01f) << "and stayed on the floor";
+}
+
 TEST(MoveOnPath, FollowsItsPointsAndSlowsToAFifthWhileAFingerIsDown) {
     FloorDirs dirs;
     Floor floor(dirs);
