@@ -82,13 +82,17 @@ void Raster::Triangle(Vector2 a, Vector2 b, Vector2 c, uint32_t argb) {
     if (c.y - a.y < 1e-6f || !std::isfinite(a.x + b.x + c.x + a.y + c.y)) return;
     const int yStart = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
     const int yEnd = std::min(m_Height, static_cast<int>(std::ceil(c.y - 0.5f)));
+    // The slopes are per edge, not per row: divisions stay out of the row loop.
     const float longSlope = (c.x - a.x) / (c.y - a.y);
+    const bool upperFlat = b.y - a.y <= 1e-6f, lowerFlat = c.y - b.y <= 1e-6f;
+    const float upperSlope = upperFlat ? 0.f : (b.x - a.x) / (b.y - a.y);
+    const float lowerSlope = lowerFlat ? 0.f : (c.x - b.x) / (c.y - b.y);
     for (int y = yStart; y < yEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
         const float xLong = a.x + (yc - a.y) * longSlope;
         float xShort;
-        if (yc < b.y) xShort = b.y - a.y > 1e-6f ? a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y) : b.x;
-        else xShort = c.y - b.y > 1e-6f ? b.x + (yc - b.y) * (c.x - b.x) / (c.y - b.y) : b.x;
+        if (yc < b.y) xShort = upperFlat ? b.x : a.x + (yc - a.y) * upperSlope;
+        else xShort = lowerFlat ? b.x : b.x + (yc - b.y) * lowerSlope;
         if (xLong < xShort) Span(y, xLong, xShort, argb);
         else Span(y, xShort, xLong, argb);
     }
