@@ -150,7 +150,7 @@ SteerTarget Autopilot::TargetFor(Engine::GameObject& object) {
     return target;
 }
 
-void Autopilot::OnSceneLoaded(Engine::Runtime&) {
+void Autopilot::OnSceneLoaded(Engine::Runtime& runtime) {
     m_Task = {};
     m_TaskName = "none";
     m_Steering.Clear();
@@ -160,6 +160,7 @@ void Autopilot::OnSceneLoaded(Engine::Runtime&) {
     m_SceneScannedAt = -1e9;
     m_NextPlanAt = 0;
     m_StartTapped = false;
+    m_SceneLoadedAt = runtime.GetClock().Time();
     if (!m_AvatarFixed) m_Avatar = nullptr;
 }
 
@@ -167,8 +168,10 @@ bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
     // A person presses the start screen's play control first; so does the autopilot.
     auto* ui = runtime.GetSystem<Engine::UISystem>();
     if (!ui) return false;
+    bool shown = false;
     for (CanvasButton* control : runtime.FindObjectsOfType<CanvasButton>()) {
         if (control->m_Action != CanvasButton::Action::Start || !control->GetGameObject().ActiveInHierarchy()) continue;
+        shown = true;
         Engine::Button* button = control->m_Button ? control->m_Button.Get() : control->GetGameObject().GetComponent<Engine::Button>();
         auto centre = button ? ButtonScreenCentre(*button) : std::nullopt;
         if (!centre) continue;
@@ -177,6 +180,8 @@ bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
         ++m_Taps;
         return true;
     }
+    // No start screen a second into the scene: there is none to press, so stop looking for it.
+    if (!shown && runtime.GetClock().Time() - m_SceneLoadedAt > 1.0) m_StartTapped = true;
     return false;
 }
 

@@ -118,6 +118,7 @@ private:
     std::vector<GivenUp> m_GivenUp;
     int m_Taps = 0;
     bool m_StartTapped = false;
+    double m_SceneLoadedAt = 0;
 
     // Scene lists searched once in a while, never per frame.
     std::vector<Engine::Ref<Engine::Component>> m_Triggers;

@@ -1,5 +1,8 @@
 #include "app/EngineSetup.h"
 
+#include "app/Paths.h"
+#include "engine/base/Log.h"
+
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/SceneLoader.h"
@@ -62,6 +65,22 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
 
     Tarvo::Tech::RegisterGameComponents(rt.Components());
     return runtime;
+}
+
+std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, const Options& options, std::string& error) {
+    auto content = FindContentDirectory(executable);
+    if (!content) {
+        error = std::string("no content folder next to ") + executable + " (expected content/scenes/build.json)";
+        return nullptr;
+    }
+    const std::filesystem::path data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+    if (!EnsureDirectory(data, error)) return nullptr;
+    if (options.quiet) Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+    Engine::RuntimeConfig config;
+    config.seed = options.seed;
+    config.dataDirectory = data;
+    config.contentDirectory = *content;
+    return CreateEngine(config, error);
 }
 
 }  // namespace Salon

@@ -48,24 +48,8 @@ double PeakMemoryMegabytes() {
 }  // namespace
 
 int RunHeadless(const char* executable, const Options& options) {
-    auto content = FindContentDirectory(executable);
-    if (!content) {
-        std::fprintf(stderr, "salon: no content folder next to %s (expected content/scenes/build.json)\n", executable);
-        return 2;
-    }
-    std::filesystem::path data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
     std::string error;
-    if (!EnsureDirectory(data, error)) {
-        std::fprintf(stderr, "salon: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.quiet) Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-
-    Engine::RuntimeConfig config;
-    config.seed = options.seed;
-    config.dataDirectory = data;
-    config.contentDirectory = *content;
-    auto runtime = CreateEngine(config, error);
+    auto runtime = CreateEngineForRun(executable, options, error);
     if (!runtime) {
         std::fprintf(stderr, "salon: %s\n", error.c_str());
         return 2;

@@ -24,19 +24,7 @@ namespace Salon::Desktop {
 
 std::unique_ptr<Engine::Runtime> StartSession(const char* executable, const Options& options, Engine::Vector2 screenSize,
                                               std::string& error) {
-    auto content = FindContentDirectory(executable);
-    if (!content) {
-        error = std::string("no content folder next to ") + executable + " (expected content/scenes/build.json)";
-        return nullptr;
-    }
-    const std::filesystem::path data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
-    if (!EnsureDirectory(data, error)) return nullptr;
-    if (options.quiet) Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-    Engine::RuntimeConfig config;
-    config.seed = options.seed;
-    config.dataDirectory = data;
-    config.contentDirectory = *content;
-    auto runtime = CreateEngine(config, error);
+    auto runtime = CreateEngineForRun(executable, options, error);
     if (!runtime) return nullptr;
     if (auto* ui = runtime->GetSystem<Engine::UISystem>()) ui->SetScreenSize(screenSize);
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
