@@ -32,6 +32,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(CLI::NonNegativeNumber);
     dev->add_flag("--unlock-all", options.debug.unlockAll, "Open every tile and zone once the salon is built");
     dev->add_flag("--all-upgrades", options.debug.allUpgrades, "Raise every upgrade to its maximum once the salon is built");
+    dev->add_flag("--render-benchmark", options.renderBenchmark,
+                  "Step --seconds game seconds, painting each step off-screen at 1280x720, and print frame times");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

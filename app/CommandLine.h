@@ -24,6 +24,8 @@ struct Options {
     std::filesystem::path traceFile;  // empty: standard output
     // A window session's recorded input to play again headless.
     std::filesystem::path replayFile;
+    // Paints every step off-screen and reports update and render times.
+    bool renderBenchmark = false;
     DebugOptions debug;
 };
 

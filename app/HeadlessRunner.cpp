@@ -2,14 +2,13 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
+#include "app/FrameTimes.h"
 #include "app/Paths.h"
 #include "app/RunSummary.h"
 #include "engine/base/Log.h"
@@ -19,24 +18,17 @@ namespace Salon {
 
 namespace {
 
-// Runs the game seconds one frame at a time, keeping each frame's wall time in microseconds.
-std::vector<float> RunTimed(Engine::Runtime& runtime, double seconds) {
-    std::vector<float> frames;
-    frames.reserve(static_cast<size_t>(seconds * 60.0) + 16);
+// Runs the game seconds one frame at a time, keeping each frame's wall time.
+FrameTimes RunTimed(Engine::Runtime& runtime, double seconds) {
+    FrameTimes frames;
+    frames.Reserve(static_cast<size_t>(seconds * 60.0) + 16);
     const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
     while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) {
         const auto start = std::chrono::steady_clock::now();
         runtime.Step();
-        frames.push_back(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frames.Add(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     return frames;
-}
-
-float Percentile(std::vector<float> values, double fraction) {
-    if (values.empty()) return 0;
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
 }
 
 double PeakMemoryMegabytes() {
@@ -69,7 +61,7 @@ int RunHeadless(const char* executable, const Options& options) {
     }
 
     auto wallStart = std::chrono::steady_clock::now();
-    const std::vector<float> frameMicros = RunTimed(*runtime, options.seconds);
+    const FrameTimes frameMicros = RunTimed(*runtime, options.seconds);
     runtime->Quit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -80,8 +72,7 @@ int RunHeadless(const char* executable, const Options& options) {
                 static_cast<long long>(clock.FrameCount()), clock.Time(), wall, speedUp,
                 runtime->Scenes().ActiveScene().Name().c_str(),
                 runtime->Scenes().ActiveScene().ObjectCount() + runtime->Scenes().PersistentScene().ObjectCount(),
-                Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
-                frameMicros.empty() ? 0.f : *std::max_element(frameMicros.begin(), frameMicros.end()),
+                frameMicros.Percentile(0.5), frameMicros.Percentile(0.99), frameMicros.Max(),
                 PeakMemoryMegabytes());
     if (summary) std::printf("autoplay %s\n", summary->Line(*runtime).c_str());
     return 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/FrameTimes.h"
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/FramePainter.h"
@@ -36,19 +37,34 @@ bool HasDisplay() {
     return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
 }
 
-float Percentile(std::vector<float> values, double fraction) {
-    if (values.empty()) return 0;
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
-}
-
 using Micros = std::chrono::duration<float, std::micro>;
 
 void RunFor(Engine::Runtime& runtime, double seconds) {
     const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
     while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) runtime.Step();
 }
+
+}  // namespace
+
+namespace {
+
+// A software renderer on a plain surface: it needs no video driver and no display.
+struct OffscreenTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    OffscreenTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) std::fprintf(stderr, "salon: cannot create a software renderer: %s\n", SDL_GetError());
+    }
+    ~OffscreenTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+};
 
 }  // namespace
 
@@ -60,21 +76,15 @@ int RunScreenshot(const char* executable, const Options& options) {
         return 2;
     }
     RunFor(*runtime, options.seconds);
-    // A software renderer on a plain surface needs no video driver and no display.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "salon: cannot create a software renderer: %s\n", SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        return 2;
-    }
+    OffscreenTarget target;
+    if (!target.renderer) return 2;
     int status = 0;
     {
-        FramePainter painter(renderer);
+        FramePainter painter(target.renderer);
         if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
         painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight});
-        SDL_RenderPresent(renderer);
-        if (!WritePng(options.screenshot.string(), *surface)) {
+        SDL_RenderPresent(target.renderer);
+        if (!WritePng(options.screenshot.string(), *target.surface)) {
             std::fprintf(stderr, "salon: cannot write %s\n", options.screenshot.string().c_str());
             status = 2;
         } else if (!options.quiet) {
@@ -82,10 +92,44 @@ int RunScreenshot(const char* executable, const Options& options) {
                         runtime->GetClock().UnscaledTime(), static_cast<long long>(runtime->GetClock().FrameCount()));
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     runtime->Quit();
     return status;
+}
+
+int RunRenderBenchmark(const char* executable, const Options& options) {
+    std::string error;
+    auto runtime = StartSession(executable, options, {kWidth, kHeight}, error);
+    if (!runtime) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        return 2;
+    }
+    OffscreenTarget target;
+    if (!target.renderer) return 2;
+    FrameTimes frameMicros, renderMicros;
+    {
+        // One step and one picture per frame, as a 60 Hz display would draw them.
+        FramePainter painter(target.renderer);
+        FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
+        const double end = runtime->GetClock().UnscaledTime() + options.seconds - 1e-9;
+        while (runtime->GetClock().UnscaledTime() < end && !runtime->QuitRequested()) {
+            const auto work = std::chrono::steady_clock::now();
+            runtime->Step();
+            previous = std::move(current);
+            current = FrameSnapshot::Capture(*runtime);
+            const auto paint = std::chrono::steady_clock::now();
+            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, 0.5f), {kWidth, kHeight});
+            SDL_RenderPresent(target.renderer);
+            const auto painted = std::chrono::steady_clock::now();
+            renderMicros.Add(Micros(painted - paint).count());
+            frameMicros.Add(Micros(painted - work).count());
+        }
+    }
+    std::printf("render_benchmark frames=%zu size=%dx%d frame_us_p50=%.1f frame_us_p99=%.1f frame_us_max=%.1f "
+                "render_us_p50=%.1f render_us_p99=%.1f render_us_max=%.1f\n",
+                frameMicros.Count(), kWidth, kHeight, frameMicros.Percentile(0.5), frameMicros.Percentile(0.99),
+                frameMicros.Max(), renderMicros.Percentile(0.5), renderMicros.Percentile(0.99), renderMicros.Max());
+    runtime->Quit();
+    return 0;
 }
 
 int RunWindow(const char* executable, const Options& options) {
@@ -138,9 +182,9 @@ int RunWindow(const char* executable, const Options& options) {
         double accumulator = 0;
         auto last = std::chrono::steady_clock::now();
         bool firstFrame = true, running = true;
-        std::vector<float> frameMicros, renderMicros;
-        frameMicros.reserve(1 << 16);
-        renderMicros.reserve(1 << 16);
+        FrameTimes frameMicros, renderMicros;
+        frameMicros.Reserve(1 << 16);
+        renderMicros.Reserve(1 << 16);
         while (running && !runtime->QuitRequested()) {
             SDL_Event e;
             const Engine::Vector2 windowSize{static_cast<float>(width), static_cast<float>(height)};
@@ -187,8 +231,8 @@ int RunWindow(const char* executable, const Options& options) {
             painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, static_cast<float>(accumulator / step)), screen, &overlays,
                           static_cast<double>(SDL_GetTicks64()) / 1000.0);
             const auto painted = std::chrono::steady_clock::now();
-            renderMicros.push_back(Micros(painted - paint).count());
-            frameMicros.push_back(Micros(painted - work).count());
+            renderMicros.Add(Micros(painted - paint).count());
+            frameMicros.Add(Micros(painted - work).count());
             SDL_RenderPresent(renderer);
             if (firstFrame) {
                 firstFrame = false;
@@ -203,10 +247,9 @@ int RunWindow(const char* executable, const Options& options) {
         if (!options.quiet)
             std::printf("frames_drawn=%zu steps=%lld renderer=%s frame_us_p50=%.1f frame_us_p99=%.1f frame_us_max=%.1f "
                         "render_us_p50=%.1f render_us_p99=%.1f\n",
-                        frameMicros.size(), static_cast<long long>(runtime->GetClock().FrameCount()), info.name ? info.name : "?",
-                        Percentile(frameMicros, 0.5), Percentile(frameMicros, 0.99),
-                        frameMicros.empty() ? 0.f : *std::max_element(frameMicros.begin(), frameMicros.end()),
-                        Percentile(renderMicros, 0.5), Percentile(renderMicros, 0.99));
+                        frameMicros.Count(), static_cast<long long>(runtime->GetClock().FrameCount()), info.name ? info.name : "?",
+                        frameMicros.Percentile(0.5), frameMicros.Percentile(0.99), frameMicros.Max(),
+                        renderMicros.Percentile(0.5), renderMicros.Percentile(0.99));
         SaveRecordedInput(input.Recorded(), runtime->Config().dataDirectory / "last-session-input.json", options.seed);
         runtime->Quit();
     }

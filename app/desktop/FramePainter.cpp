@@ -2,6 +2,18 @@
 
 namespace Salon::Desktop {
 
+namespace {
+
+// The pixels are packed as ARGB. A window that keeps no alpha takes the same bytes as XRGB, and a
+// texture in its own format is copied with a plain memory copy rather than converted per pixel.
+Uint32 TextureFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 native = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    return native == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
 FramePainter::~FramePainter() {
     if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);
 }
@@ -11,7 +23,7 @@ void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, E
     const int w = std::max(1, static_cast<int>(screenSize.x)), h = std::max(1, static_cast<int>(screenSize.y));
     if (!m_WorldTexture || w != m_TextureWidth || h != m_TextureHeight) {
         if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);
-        m_WorldTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_WorldTexture = SDL_CreateTexture(m_Renderer, TextureFormat(m_Renderer), SDL_TEXTUREACCESS_STREAMING, w, h);
         m_TextureWidth = w;
         m_TextureHeight = h;
     }

@@ -35,7 +35,7 @@ bool IsGroundRole(const std::string& role) {
 
 bool SkipsShadow(const std::string& role) {
     return IsGroundRole(role) || role == "hair" || role == "head" || role == "sign" || role == "tool" ||
-           role == "wall" || role == "item" || role == "onboarding";
+           role == "wall" || role == "item" || role == "onboarding" || role == "coin";
 }
 
 VisualRecord RecordOf(const Engine::Visual& visual, const Engine::MaterialLibrary* materials) {
@@ -54,6 +54,7 @@ VisualRecord RecordOf(const Engine::Visual& visual, const Engine::MaterialLibrar
     const float height = r.size.y * r.pose.scale.y;
     const bool flat = visual.m_Shape == Engine::Visual::Shape::Quad || height < 0.12f;
     r.layer = IsGroundRole(visual.m_Role) || (flat && r.pose.position.y + r.center.y < 0.15f) ? Layer::Ground : Layer::Solid;
+    if (visual.m_Role == "coin") r.layer = Layer::Screen;
     r.castsShadow = r.layer == Layer::Solid && !SkipsShadow(visual.m_Role) && r.color.a > 0.5f &&
                     r.pose.position.y + (r.center.y - r.size.y * 0.5f) * r.pose.scale.y < 0.5f;
     return r;

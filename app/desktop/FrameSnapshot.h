@@ -22,7 +22,9 @@ struct Pose {
     Engine::Vector3 scale{1, 1, 1};
 };
 
-enum class Layer { Ground, Solid };
+// Ground first, then solids back to front, then what flies to the screen (coins bound for the
+// coin panel), which no solid may hide.
+enum class Layer { Ground, Solid, Screen };
 
 struct VisualRecord {
     const void* key = nullptr;  // identity across steps only, never followed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace Salon::Desktop {
@@ -26,29 +27,46 @@ using Engine::Vector2;
     }
 }
 
+// Sixteen bytes a store: the plain loop is left scalar at -O2, and filling is most of a frame.
+static void FillPixels(uint32_t* pixels, int count, uint32_t argb) {
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad four = {argb, argb, argb, argb};
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::memcpy(pixels + i, &four, sizeof four);
+        std::memcpy(pixels + i + 4, &four, sizeof four);
+    }
+    for (; i < count; ++i) pixels[i] = argb;
+}
+
 void Raster::FillRows(int y0, int y1, uint32_t argb) {
     y0 = std::max(0, y0);
     y1 = std::min(m_Height, y1);
-    for (int y = y0; y < y1; ++y) std::fill_n(m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride, m_Width, argb);
+    for (int y = y0; y < y1; ++y) FillPixels(m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride, m_Width, argb);
+}
+
+// The first pixel whose centre lies at or after x: ceil(x - 0.5), clamped to [0, limit]. The
+// clamp comes first so that the rounding works on non-negative values, with no library call;
+// it also sends a NaN to 0.
+static inline int FirstCentreAtOrAfter(float x, int limit) {
+    float v = x - 0.5f;
+    if (!(v > 0.f)) v = 0.f;
+    if (v > static_cast<float>(limit)) v = static_cast<float>(limit);
+    const int t = static_cast<int>(v);
+    return t + (static_cast<float>(t) < v ? 1 : 0);
 }
 
 void Raster::Span(int y, float xl, float xr, uint32_t argb) {
-    const int x0 = std::max(0, static_cast<int>(std::ceil(xl - 0.5f)));
-    const int x1 = std::min(m_Width, static_cast<int>(std::ceil(xr - 0.5f)));
+    const int x0 = FirstCentreAtOrAfter(xl, m_Width), x1 = FirstCentreAtOrAfter(xr, m_Width);
     if (x1 <= x0) return;
     uint32_t* row = m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride;
-    const uint32_t alpha = argb >> 24;
-    if (alpha == 255) {
-        std::fill(row + x0, row + x1, argb);
-        return;
-    }
-    BlendRow(row + x0, x1 - x0, argb);
+    if ((argb >> 24) == 255) FillPixels(row + x0, x1 - x0, argb);
+    else BlendRow(row + x0, x1 - x0, argb);
 }
 
 void Raster::Rect(float x, float y, float w, float h, uint32_t argb) {
     if (!m_Pixels || (argb >> 24) == 0 || w <= 0 || h <= 0) return;
-    const int y0 = std::max(0, static_cast<int>(std::ceil(y - 0.5f)));
-    const int y1 = std::min(m_Height, static_cast<int>(std::ceil(y + h - 0.5f)));
+    const int y0 = FirstCentreAtOrAfter(y, m_Height), y1 = FirstCentreAtOrAfter(y + h, m_Height);
     for (int row = y0; row < y1; ++row) Span(row, x, x + w, argb);
 }
 
@@ -80,22 +98,23 @@ void Raster::Triangle(Vector2 a, Vector2 b, Vector2 c, uint32_t argb) {
     if (c.y < a.y) std::swap(a, c);
     if (c.y < b.y) std::swap(b, c);
     if (c.y - a.y < 1e-6f || !std::isfinite(a.x + b.x + c.x + a.y + c.y)) return;
-    const int yStart = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
-    const int yEnd = std::min(m_Height, static_cast<int>(std::ceil(c.y - 0.5f)));
-    // The slopes are per edge, not per row: divisions stay out of the row loop.
+    const int yStart = FirstCentreAtOrAfter(a.y, m_Height), yMiddle = FirstCentreAtOrAfter(b.y, m_Height);
+    const int yEnd = FirstCentreAtOrAfter(c.y, m_Height);
+    // Each edge's x is evaluated from its own top end, so two faces sharing an edge compute the
+    // same x on every row. The slopes are per edge: divisions stay out of the row loops.
     const float longSlope = (c.x - a.x) / (c.y - a.y);
-    const bool upperFlat = b.y - a.y <= 1e-6f, lowerFlat = c.y - b.y <= 1e-6f;
-    const float upperSlope = upperFlat ? 0.f : (b.x - a.x) / (b.y - a.y);
-    const float lowerSlope = lowerFlat ? 0.f : (c.x - b.x) / (c.y - b.y);
-    for (int y = yStart; y < yEnd; ++y) {
-        const float yc = static_cast<float>(y) + 0.5f;
-        const float xLong = a.x + (yc - a.y) * longSlope;
-        float xShort;
-        if (yc < b.y) xShort = upperFlat ? b.x : a.x + (yc - a.y) * upperSlope;
-        else xShort = lowerFlat ? b.x : b.x + (yc - b.y) * lowerSlope;
-        if (xLong < xShort) Span(y, xLong, xShort, argb);
-        else Span(y, xShort, xLong, argb);
-    }
+    // Which side the long edge is on is fixed for the whole face: it is where b is not.
+    const bool longOnLeft = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0;
+    auto rows = [&](int from, int to, Vector2 top, float slope) {
+        for (int y = from; y < to; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            const float xLong = a.x + (yc - a.y) * longSlope, xShort = top.x + (yc - top.y) * slope;
+            if (longOnLeft) Span(y, xLong, xShort, argb);
+            else Span(y, xShort, xLong, argb);
+        }
+    };
+    if (yMiddle > yStart) rows(yStart, yMiddle, a, (b.x - a.x) / (b.y - a.y));
+    if (yEnd > yMiddle) rows(yMiddle, yEnd, b, (c.x - b.x) / (c.y - b.y));
 }
 
 }  // namespace Salon::Desktop

@@ -183,13 +183,18 @@ void WorldRenderer::DrawSolids(const FrameSnapshot& snapshot, Raster& raster) {
     m_Ambient = std::clamp(0.45f + Luma(snapshot.ambient) * 0.5f, 0.45f, 0.8f);
     m_Ground.clear();
     m_Solid.clear();
-    for (const VisualRecord& v : snapshot.visuals) AddSolid(v, view, v.layer == Layer::Ground ? m_Ground : m_Solid);
+    m_Screen.clear();
+    for (const VisualRecord& v : snapshot.visuals)
+        AddSolid(v, view, v.layer == Layer::Ground ? m_Ground : v.layer == Layer::Solid ? m_Solid : m_Screen);
     // Floor pieces keep their scene order (later ones lie on top), then back to front.
-    std::stable_sort(m_Solid.begin(), m_Solid.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    const auto farFirst = [](const Face& a, const Face& b) { return a.depth > b.depth; };
+    std::stable_sort(m_Solid.begin(), m_Solid.end(), farFirst);
+    std::stable_sort(m_Screen.begin(), m_Screen.end(), farFirst);
     Emit(m_Ground, raster);
     for (const VisualRecord& v : snapshot.visuals)
         if (v.castsShadow) AddShadow(v, view, raster);
     Emit(m_Solid, raster);
+    Emit(m_Screen, raster);
     DrawBursts(snapshot, view, raster);
 }
 

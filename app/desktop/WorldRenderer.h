@@ -45,7 +45,7 @@ private:
 
     TextCache& m_Text;
     GeometryBatch m_Batch;
-    std::vector<Face> m_Ground, m_Solid;
+    std::vector<Face> m_Ground, m_Solid, m_Screen;
     Mesh m_Box, m_Quad, m_Sphere, m_SphereLow, m_Cylinder, m_CylinderLow, m_Cone, m_Capsule;
     Engine::Vector3 m_Light;
     float m_Ambient = 0.55f;
