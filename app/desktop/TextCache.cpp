@@ -63,7 +63,8 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() {
     Clear();
-    for (auto& [key, font] : m_Fonts) TTF_CloseFont(font);
+    for (auto& [key, entry] : m_Fonts)
+        if (entry.font) TTF_CloseFont(entry.font);
 }
 
 void TextCache::Clear() {
@@ -75,14 +76,19 @@ void TextCache::Clear() {
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold, bool arabic, int outline) {
-    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 16) | (static_cast<uint64_t>(outline) << 4) |
-                         (bold ? 1u : 0u) | (arabic ? 2u : 0u);
-    if (auto it = m_Fonts.find(key); it != m_Fonts.end()) return it->second;
-    const std::string& path = arabic ? m_Arabic : (bold ? m_Bold : m_Regular);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    m_Fonts[key] = font;
-    return font;
+    // One open font per face and rim width, resized on demand: opening a face costs far more
+    // than setting its size, and the rendered strings are cached anyway.
+    const uint32_t key = (static_cast<uint32_t>(outline) << 2) | (bold ? 1u : 0u) | (arabic ? 2u : 0u);
+    SizedFont& entry = m_Fonts[key];
+    if (!entry.font && !entry.failed) {
+        const std::string& path = arabic ? m_Arabic : (bold ? m_Bold : m_Regular);
+        entry.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+        entry.failed = !entry.font;
+        entry.size = pixelSize;
+        if (entry.font && outline > 0) TTF_SetFontOutline(entry.font, outline);
+    }
+    if (entry.font && entry.size != pixelSize && TTF_SetFontSize(entry.font, pixelSize) == 0) entry.size = pixelSize;
+    return entry.size == pixelSize ? entry.font : nullptr;
 }
 
 int TextCache::MeasureWidth(const std::string& text, int pixelSize, bool bold) {

@@ -22,7 +22,7 @@ struct TextTexture {
     void Draw(Raster& raster, float x, float y, SDL_Color color, SDL_Color rim) const;
 };
 
-// Fonts by pixel size and rendered strings by content, so a label costs a copy per frame.
+// Fonts by face and rendered strings by content, so a label costs a copy per frame.
 // Latin and most scripts come from DejaVu Sans; Arabic from Noto Naskh Arabic.
 class TextCache {
 public:
@@ -43,7 +43,12 @@ private:
     void Clear();
 
     std::string m_Regular, m_Bold, m_Arabic;
-    std::map<uint64_t, TTF_Font*> m_Fonts;
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool failed = false;
+    };
+    std::map<uint32_t, SizedFont> m_Fonts;
     std::unordered_map<std::string, TextTexture> m_Textures;
     std::unordered_map<std::string, int> m_Widths;
 };
