@@ -80,7 +80,7 @@ int RunScreenshot(const char* executable, const Options& options) {
     if (!target.renderer) return 2;
     int status = 0;
     {
-        FramePainter painter(target.renderer);
+        FramePainter painter(target.renderer, target.surface);
         if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
         painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight});
         SDL_RenderPresent(target.renderer);
@@ -108,7 +108,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
     FrameTimes frameMicros, renderMicros;
     {
         // One step and one picture per frame, as a 60 Hz display would draw them.
-        FramePainter painter(target.renderer);
+        FramePainter painter(target.renderer, target.surface);
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double end = runtime->GetClock().UnscaledTime() + options.seconds - 1e-9;
         while (runtime->GetClock().UnscaledTime() < end && !runtime->QuitRequested()) {

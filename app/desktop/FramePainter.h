@@ -16,11 +16,12 @@ class Runtime;
 
 namespace Salon::Desktop {
 
-// One whole picture: sky, world, canvases, overlays, filled on the CPU into one streaming
-// texture and copied once. The renderer may be a window's or a surface's.
+// One whole picture: sky, world, canvases, overlays, filled on the CPU. A software renderer's
+// surface is filled in place; for any other renderer the picture goes into one streaming texture
+// that is copied once. `target` is the surface a software renderer was made for, if any.
 class FramePainter {
 public:
-    explicit FramePainter(SDL_Renderer* renderer) : m_Renderer(renderer), m_World(m_Text), m_UI(m_Text) {}
+    explicit FramePainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~FramePainter();
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
@@ -32,7 +33,12 @@ public:
     size_t WorldTriangles() const { return m_World.TrianglesLastFrame(); }
 
 private:
+    SDL_Surface* DirectSurface(int width, int height) const;
+    void Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Overlays* overlays, double now);
+
     SDL_Renderer* m_Renderer;
+    SDL_Surface* m_Target;
+    bool m_Software;
     TextCache m_Text;
     WorldRenderer m_World;
     UIRenderer m_UI;

@@ -52,7 +52,7 @@ constexpr int kW = 1280, kH = 720;
 struct Canvas2D {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<Salon::Desktop::FramePainter> painter = std::make_unique<Salon::Desktop::FramePainter>(renderer);
+    std::unique_ptr<Salon::Desktop::FramePainter> painter = std::make_unique<Salon::Desktop::FramePainter>(renderer, surface);
     ~Canvas2D() {
         painter.reset();
         SDL_DestroyRenderer(renderer);
