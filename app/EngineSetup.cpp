@@ -47,6 +47,8 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     navigation.steering = Engine::NavSteeringMode::Paths;
     // A tile opening rebuilds the surface: 0.2-unit cells take about a quarter of the time of 0.1.
     navigation.build.cellSize = 0.2f;
+    // ...and runs on a worker over the next three frames, so opening a tile drops no frame.
+    navigation.backgroundBuildFrames = 3;
     rt.AddSystem<Engine::NavigationSystem>(rt, navigation);
     rt.AddSystem<Engine::TweenSystem>();
     rt.AddSystem<Engine::CameraService>(rt);

@@ -49,10 +49,41 @@ NavGeometry NavigationSystem::CollectGeometry() const {
 }
 
 bool NavigationSystem::RebuildNow() {
+    m_Pending.reset();
     m_RebuildRequested = false;
-    m_Built = true;
+    m_BuildAtOnce = false;
     std::string error;
     std::unique_ptr<NavMesh> mesh = NavMeshBuilder(m_Settings.build).Build(CollectGeometry(), error);
+    return Adopt(std::move(mesh), error);
+}
+
+void NavigationSystem::OnSceneLoaded(Runtime&) {
+    m_Pending.reset();
+    m_BuildAtOnce = true;
+    RequestRebuild();
+}
+
+void NavigationSystem::StartBackgroundBuild() {
+    m_RebuildRequested = false;
+    // The geometry is read here, on the main thread; the worker only sees its own copies.
+    PendingBuild pending;
+    pending.dueFrame = m_Runtime.GetClock().FrameCount() + m_Settings.backgroundBuildFrames;
+    pending.result = std::async(std::launch::async, [settings = m_Settings.build, geometry = CollectGeometry()] {
+        BuildResult result;
+        result.mesh = NavMeshBuilder(settings).Build(geometry, result.error);
+        return result;
+    });
+    m_Pending = std::move(pending);
+}
+
+void NavigationSystem::FinishBackgroundBuild() {
+    BuildResult result = m_Pending->result.get();
+    m_Pending.reset();
+    Adopt(std::move(result.mesh), result.error);
+}
+
+bool NavigationSystem::Adopt(std::unique_ptr<NavMesh> mesh, const std::string& error) {
+    m_Built = true;
     if (!error.empty()) {
         Log::Error("{}; the previous surface stays", error);
         return false;
@@ -238,7 +269,12 @@ std::optional<NavRaycastHit> NavigationSystem::Raycast(Vector3 from, Vector3 to)
 }
 
 void NavigationSystem::OnUpdate(Runtime& runtime) {
-    if (m_RebuildRequested || !m_Built) RebuildNow();
+    if (m_Pending && runtime.GetClock().FrameCount() >= m_Pending->dueFrame) FinishBackgroundBuild();
+    if (!m_Built || m_BuildAtOnce) RebuildNow();
+    else if (m_RebuildRequested && !m_Pending) {
+        if (m_Settings.backgroundBuildFrames > 0 && m_Mesh) StartBackgroundBuild();
+        else RebuildNow();
+    }
     if (!m_Crowd) return;
     for (auto& ref : m_Agents) FollowMovedTransform(*ref);
     const float dt = runtime.GetClock().DeltaTime();

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -26,6 +29,11 @@ struct NavigationSettings {
     float maxAgentRadius = 1.f;           // the crowd's neighbour grid is sized for agents up to this
     Vector3 searchExtents{2.f, 2.f, 2.f};  // half size of the box searched around a point for the surface
     float arrivalTolerance = 0.05f;        // agents with a smaller stopping distance step onto the end exactly
+    // Frames a requested rebuild runs on a worker thread before its surface is taken up, while the
+    // agents walk the previous one; 0 builds at once on the main thread. The new surface arrives on
+    // the same frame whatever the machine (the main thread waits for a build that is late), so runs
+    // stay reproducible. A first build, and the one after a scene loads, are always immediate.
+    int backgroundBuildFrames = 0;
 };
 
 // The walkable surface built from the active NavFloor and NavObstacle components, and the steering
@@ -40,11 +48,14 @@ public:
     NavigationSystem(const NavigationSystem&) = delete;
     NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-    // Rebuilds at the next frame's update phase (e.g. once a new floor tile is active).
+    // Rebuilds from the next frame's update phase (e.g. once a new floor tile is active).
     void RequestRebuild() { m_RebuildRequested = true; }
     bool RebuildRequested() const { return m_RebuildRequested; }
-    // Rebuilds now. Agents stay where they stand (snapped onto the new surface) and keep their
-    // destinations. False when the build failed: the previous surface then stays.
+    // True while a background build runs; its surface replaces the current one at its due frame.
+    bool BuildInProgress() const { return m_Pending.has_value(); }
+    // Rebuilds now (a background build in progress is dropped). Agents stay where they stand
+    // (snapped onto the new surface) and keep their destinations. False when the build failed:
+    // the previous surface then stays.
     bool RebuildNow();
 
     bool HasNavMesh() const { return m_Mesh != nullptr; }
@@ -62,7 +73,7 @@ public:
     const NavigationSettings& Settings() const { return m_Settings; }
 
     void OnUpdate(Runtime& runtime) override;
-    void OnSceneLoaded(Runtime&) override { RequestRebuild(); }
+    void OnSceneLoaded(Runtime&) override;
 
 private:
     friend class NavMeshAgent;
@@ -89,6 +100,18 @@ private:
     void Turn(NavMeshAgent& agent, float dt);
     void WritePosition(NavMeshAgent& agent);
     NavGeometry CollectGeometry() const;
+    bool Adopt(std::unique_ptr<NavMesh> mesh, const std::string& error);
+    void StartBackgroundBuild();
+    void FinishBackgroundBuild();
+
+    struct BuildResult {
+        std::unique_ptr<NavMesh> mesh;
+        std::string error;
+    };
+    struct PendingBuild {
+        std::future<BuildResult> result;
+        int64_t dueFrame = 0;
+    };
 
     Runtime& m_Runtime;
     NavigationSettings m_Settings;
@@ -97,6 +120,8 @@ private:
     std::vector<Ref<NavMeshAgent>> m_Agents;
     bool m_RebuildRequested = false;
     bool m_Built = false;
+    bool m_BuildAtOnce = false;            // the scene changed: the current surface is of no use
+    std::optional<PendingBuild> m_Pending;  // last member: its destructor waits for the worker
 };
 
 }  // namespace Engine

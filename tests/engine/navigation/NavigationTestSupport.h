@@ -16,9 +16,9 @@ using Engine::Vector3;
 // A runtime with the navigation system, and builders for floors, obstacles and agents.
 class Fixture : public ::testing::Test {
 protected:
-    explicit Fixture(Engine::NavSteeringMode steering = Engine::NavSteeringMode::Crowd)
-        : m_Runtime(Engine::RuntimeConfig{}),
-          m_Nav(m_Runtime.AddSystem<Engine::NavigationSystem>(m_Runtime, SettingsFor(steering))) {}
+    explicit Fixture(Engine::NavSteeringMode steering = Engine::NavSteeringMode::Crowd) : Fixture(SettingsFor(steering)) {}
+    explicit Fixture(Engine::NavigationSettings settings)
+        : m_Runtime(Engine::RuntimeConfig{}), m_Nav(m_Runtime.AddSystem<Engine::NavigationSystem>(m_Runtime, settings)) {}
 
     static Engine::NavigationSettings SettingsFor(Engine::NavSteeringMode steering) {
         Engine::NavigationSettings settings;
