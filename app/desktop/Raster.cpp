@@ -92,6 +92,28 @@ void Raster::Mask(const uint32_t* mask, int maskWidth, int maskHeight, int maskS
     }
 }
 
+void Raster::Picture(const uint32_t* pixels, int width, int height, int stride, int x, int y, uint32_t tint) {
+    if (!m_Pixels || !pixels) return;
+    const uint32_t ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+    if (ta == 0) return;
+    auto scale = [](uint32_t v, uint32_t k) { return (v * k + 127) / 255; };
+    const int x0 = std::max(0, -x), x1 = std::min(width, m_Width - x);
+    for (int py = std::max(0, -y); py < height && y + py < m_Height; ++py) {
+        const uint32_t* src = pixels + static_cast<std::ptrdiff_t>(py) * stride;
+        uint32_t* row = m_Pixels + static_cast<std::ptrdiff_t>(y + py) * m_Stride + x;
+        for (int px = x0; px < x1; ++px) {
+            const uint32_t s = src[px];
+            const uint32_t a = scale(s >> 24, ta);
+            if (a == 0) continue;
+            // The tint scales colour and coverage alike, so the source stays premultiplied.
+            const uint32_t r = scale(scale((s >> 16) & 0xFF, tr), ta), g = scale(scale((s >> 8) & 0xFF, tg), ta);
+            const uint32_t b = scale(scale(s & 0xFF, tb), ta), inv = 255 - a, d = row[px];
+            row[px] = 0xFF000000u | ((r + scale((d >> 16) & 0xFF, inv)) << 16) | ((g + scale((d >> 8) & 0xFF, inv)) << 8) |
+                      (b + scale(d & 0xFF, inv));
+        }
+    }
+}
+
 void Raster::Triangle(Vector2 a, Vector2 b, Vector2 c, uint32_t argb) {
     if (!m_Pixels || (argb >> 24) == 0) return;
     if (b.y < a.y) std::swap(a, b);

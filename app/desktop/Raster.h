@@ -30,6 +30,10 @@ public:
     // Paints `argb` through an 8-bit coverage mask (glyph alpha), top-left at (x, y).
     void Mask(const uint32_t* mask, int maskWidth, int maskHeight, int maskStride, int x, int y, uint32_t argb);
 
+    // Blends premultiplied ARGB pixels, each multiplied by `tint` (white leaves them as they are),
+    // top-left at (x, y).
+    void Picture(const uint32_t* pixels, int width, int height, int stride, int x, int y, uint32_t tint);
+
 private:
     void Span(int y, float xl, float xr, uint32_t argb);
 

@@ -35,6 +35,7 @@ Engine::Color Tinted(Engine::Color c, const Engine::UIDrawItem& item) {
 void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
     auto* ui = runtime.GetSystem<Engine::UISystem>();
     if (!ui) return;
+    if (!m_Sprites) m_Sprites = std::make_unique<SpriteCache>(runtime.Config().contentDirectory);
     const float screenHeight = ui->ScreenSize().y;
     for (const Engine::UIDrawItem& item : ui->DrawList()) {
         const Engine::UIRect& r = item.rect;
@@ -48,6 +49,8 @@ void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
                                   image->m_FillMethod != Engine::FillMethod::Vertical && std::abs(r.width - r.height) < 2;
                 m_Batch.FilledRect(r.x, top, r.width, r.height, image->m_FillMethod, image->m_FillOrigin,
                                    image->m_FillClockwise, image->FillAmount(), disc, col);
+            } else if (!image->m_Sprite.empty() && DrawSprite(*image, r.x, top, r.width, r.height, col, raster)) {
+                continue;
             } else {
                 // Full-screen panels stay square; everything smaller gets the rounded look of a game UI.
                 const bool fullScreen = r.width > 0.9f * ui->ScreenSize().x && r.height > 0.9f * screenHeight;
@@ -60,6 +63,27 @@ void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
     }
     m_Batch.Flush(raster);
     DrawJoystick(runtime, screenHeight, raster);
+}
+
+bool UIRenderer::DrawSprite(const Engine::Image& image, float x, float top, float width, float height, SDL_Color tint,
+                            Raster& raster) {
+    const auto natural = m_Sprites->NaturalSize(image.m_Sprite);
+    if (!natural) return false;
+    if (image.m_PreserveAspect) {
+        // Fitted inside the rect and centred, as a picture that keeps its aspect is.
+        const float fit = std::min(width / static_cast<float>(natural->first), height / static_cast<float>(natural->second));
+        const float w = static_cast<float>(natural->first) * fit, h = static_cast<float>(natural->second) * fit;
+        x += (width - w) / 2;
+        top += (height - h) / 2;
+        width = w;
+        height = h;
+    }
+    const ScaledSprite* sprite = m_Sprites->Get(image.m_Sprite, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    if (!sprite) return false;
+    m_Batch.Flush(raster);  // what was batched lies under the picture
+    raster.Picture(sprite->pixels.data(), sprite->width, sprite->height, sprite->width, static_cast<int>(std::lround(x)),
+                   static_cast<int>(std::lround(top)), Raster::Pack(tint.r, tint.g, tint.b, tint.a));
+    return true;
 }
 
 void UIRenderer::DrawText(const Engine::UIDrawItem& item, const Engine::Text& text, float screenHeight, Raster& raster) {

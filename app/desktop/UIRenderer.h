@@ -1,11 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
 #include "app/desktop/GeometryBatch.h"
+#include "app/desktop/SpriteCache.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Joystick.h"
 
 namespace Engine {
+class Image;
 class Runtime;
 class Text;
 struct UIDrawItem;
@@ -26,9 +30,12 @@ public:
 private:
     void DrawText(const Engine::UIDrawItem& item, const Engine::Text& text, float screenHeight, Raster& raster);
     void DrawJoystick(Engine::Runtime& runtime, float screenHeight, Raster& raster);
+    // False when the image names no picture that exists, so that its plain shape is drawn instead.
+    bool DrawSprite(const Engine::Image& image, float x, float top, float width, float height, SDL_Color tint, Raster& raster);
 
     TextCache& m_Text;
     GeometryBatch m_Batch;
+    std::unique_ptr<SpriteCache> m_Sprites;  // made on the first frame, from the runtime's content folder
     Engine::Ref<Engine::Joystick> m_Stick;  // looked up again now and then, never per frame
     int m_StickLookupIn = 0;
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+
 #include "app/Autopilot.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/FramePainter.h"
@@ -191,6 +193,56 @@ TEST_F(DesktopRenderTest, FloorSolidsAndCanvasLandWhereTheSceneAndUIModelPutThem
     EXPECT_NE(screen.Pixels(label.GetComponent<Engine::RectTransform>()->GetWorldRect()), before);
     ASSERT_EQ(input.Recorded().size(), 2u);
     EXPECT_EQ(input.Recorded()[0].kind, Salon::Desktop::RecordedInput::Kind::Down);
+}
+
+// An image that names a picture shows it, fitted to its rect and tinted by its colour; one whose
+// picture is missing keeps its plain colour.
+TEST(DesktopSpriteTest, ImagesShowTheirPictureTintedAndFallBackToTheirColour) {
+    const std::filesystem::path content = std::filesystem::path(::testing::TempDir()) / ("sprites-" + std::to_string(getpid()));
+    std::filesystem::create_directories(content / "resources" / "UI");
+    // 8x4: the left half opaque red, the right half clear.
+    std::vector<uint8_t> rgba(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            rgba[(y * 8 + x) * 4] = 255;
+            rgba[(y * 8 + x) * 4 + 3] = 255;
+        }
+    ASSERT_TRUE(stbi_write_png((content / "resources" / "UI" / "Half.png").c_str(), 8, 4, 4, rgba.data(), 8 * 4));
+
+    Engine::RuntimeConfig config;
+    config.contentDirectory = content;
+    Engine::Runtime rt(config);
+    rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
+    auto& canvas = rt.CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>().m_ReferenceResolution = {kW, kH};
+    const Color blue = Color::FromBytes(0, 0, 255), green = Color::FromBytes(0, 200, 0);
+    AddUI(rt, "Backdrop", &canvas, {0.5f, 0.5f}, {0, 0}, {1000, 600}).AddComponent<Engine::Image>().m_Color = blue;
+    auto picture = [&](const char* name, Vector2 at, Vector2 size, const char* sprite, Color tint, bool keepAspect) -> Engine::UIRect {
+        auto& g = AddUI(rt, name, &canvas, {0.5f, 0.5f}, at, size);
+        auto& image = g.AddComponent<Engine::Image>();
+        image.m_Sprite = sprite;
+        image.m_Color = tint;
+        image.m_PreserveAspect = keepAspect;
+        return g.GetComponent<Engine::RectTransform>()->GetWorldRect();
+    };
+    const Engine::UIRect plain = picture("Plain", {-300, 0}, {200, 100}, "UI/Half", Color(1, 1, 1, 1), false);
+    const Engine::UIRect faded = picture("Faded", {0, 150}, {200, 100}, "UI/Half", Color(1, 1, 1, 0.5f), false);
+    const Engine::UIRect fitted = picture("Fitted", {0, -120}, {200, 200}, "UI/Half", Color(1, 1, 1, 1), true);
+    const Engine::UIRect missing = picture("Missing", {300, 0}, {200, 100}, "UI/Nothing", green, false);
+    rt.RunFrames(2);
+    Canvas2D screen;
+    screen.Paint(rt);
+    // Window pixel at a fraction of a UI rect (fractions from its top-left).
+    auto at = [&](const Engine::UIRect& r, float fx, float fy) {
+        return screen.At({r.x + r.width * fx, kH - (r.y + r.height) + r.height * fy});
+    };
+    EXPECT_TRUE(IsNear(at(plain, 0.25f, 0.5f), Color::FromBytes(255, 0, 0)));
+    EXPECT_TRUE(IsNear(at(plain, 0.75f, 0.5f), blue)) << "the clear half shows what lies under it";
+    EXPECT_TRUE(IsNear(at(faded, 0.25f, 0.5f), Color::FromBytes(128, 0, 127)));
+    EXPECT_TRUE(IsNear(at(fitted, 0.25f, 0.1f), blue)) << "a kept aspect leaves bands above and below";
+    EXPECT_TRUE(IsNear(at(fitted, 0.25f, 0.5f), Color::FromBytes(255, 0, 0)));
+    EXPECT_TRUE(IsNear(at(missing, 0.5f, 0.5f), green));
+    std::filesystem::remove_all(content);
 }
 
 TEST(DesktopInputTest, RecordedWindowInputReplaysTheSameStickStepForStep) {
