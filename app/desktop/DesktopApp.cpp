@@ -19,6 +19,7 @@
 #include "app/desktop/Session.h"
 #include "app/desktop/SessionReplay.h"
 #include "app/desktop/SoundPlayer.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/UISystem.h"
 
 namespace Salon::Desktop {
@@ -38,6 +39,18 @@ bool HasDisplay() {
 }
 
 using Micros = std::chrono::duration<float, std::micro>;
+
+// The scissors of the splash screen, as the window's icon in the task bar.
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& contentDirectory) {
+    const auto picture = Engine::Resources(contentDirectory).LoadPicture("UI/Icon_Scissors");
+    if (!picture) return;
+    auto pixels = picture->pixels;  // SDL wants writable pixels, though it only reads the icon
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture->width, picture->height, 32, picture->width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 void RunFor(Engine::Runtime& runtime, double seconds) {
     const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
@@ -169,6 +182,7 @@ int RunWindow(const char* executable, const Options& options) {
         SDL_Quit();
         return 2;
     }
+    SetWindowIcon(window, runtime->Config().contentDirectory);
     int status = 0;
     {
         FramePainter painter(renderer);
