@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/base/Quaternion.h"
@@ -68,11 +69,17 @@ void NavigationSystem::StartBackgroundBuild() {
     // The geometry is read here, on the main thread; the worker only sees its own copies.
     PendingBuild pending;
     pending.dueFrame = m_Runtime.GetClock().FrameCount() + m_Settings.backgroundBuildFrames;
-    pending.result = std::async(std::launch::async, [settings = m_Settings.build, geometry = CollectGeometry()] {
-        BuildResult result;
-        result.mesh = NavMeshBuilder(settings).Build(geometry, result.error);
-        return result;
-    });
+    try {
+        pending.result = std::async(std::launch::async, [settings = m_Settings.build, geometry = CollectGeometry()] {
+            BuildResult result;
+            result.mesh = NavMeshBuilder(settings).Build(geometry, result.error);
+            return result;
+        });
+    } catch (const std::system_error& e) {
+        Log::Warning("navigation: no worker thread for the rebuild ({}); building at once", e.what());
+        RebuildNow();
+        return;
+    }
     m_Pending = std::move(pending);
 }
 
