@@ -39,6 +39,7 @@
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/TabPanelItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
+#include "salon/CurrencyManager.h"
 #include "salon/CurrencyMover.h"
 #include "salon/PlayerController.h"
 
@@ -426,6 +427,11 @@ TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBala
         balanceBefore = coinText->m_Text;
     }
     ASSERT_EQ(coinText->m_Text, balanceBefore);
+    // Below a thousand the coin text shows every coin, so any price changes what it shows.
+    Tarvo::Tech::TarvoSDK::Instance()->GetManager<Tarvo::Tech::CurrencyManager>().SetCurrencyCount(Tarvo::Tech::Currency::COINS, 999);
+    rt->RunFrames(2);
+    balanceBefore = coinText->m_Text;
+    ASSERT_EQ(balanceBefore, "999");
     ASSERT_TRUE(buy->IsInteractable());
     screen.Paint(*rt);
     const std::vector<uint8_t> settled = screen.Pixels(coinArea);
