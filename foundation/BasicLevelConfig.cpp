@@ -1,6 +1,7 @@
 #include "foundation/BasicLevelConfig.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
 #include "foundation/ILevelObject.h"
@@ -10,7 +11,12 @@ namespace Tarvo::Tech {
 void BasicLevelConfig::BuildLevel(const GameConstant& gameConstant) const {
     Engine::Runtime* runtime = Engine::Runtime::Current();
     if (!runtime) return;
-    if (Engine::GameObject* old = runtime->FindIncludingInactive(LEVEL_OBJECT_NAME)) runtime->DestroyImmediate(*old);
+    // The level is a root object: a child that shares its name (a panel's level label) is not it.
+    Engine::GameObject* old = nullptr;
+    runtime->ForEachObject([&](Engine::GameObject& g) {
+        if (!old && !g.GetTransform().Parent() && g.Name() == LEVEL_OBJECT_NAME) old = &g;
+    });
+    if (old) runtime->DestroyImmediate(*old);
     Engine::GameObject& level = runtime->CreateGameObject(LEVEL_OBJECT_NAME);
     for (size_t i = 0; i < LevelObjectConfigurations.size(); ++i) {
         const BasicLevelObjectConfiguration& config = LevelObjectConfigurations[i];

@@ -64,6 +64,23 @@ TEST_F(GameControllerTest, OverrideLevelIsBuiltWithoutBeingSaved) {
     EXPECT_FALSE(fx.Prefs().HasKey(Constants::KEY_CURRENT_LEVEL_NULBER));
 }
 
+TEST_F(GameControllerTest, EachLoadReplacesTheLevelObjectAndSparesOthersThatShareItsName) {
+    fx.Write("scenes/Game.json", ControllerScene(LEVELS_20));
+    LoadAtLevel(1);
+    // A persistent panel whose label is called "Level", as the upgrade panels' are.
+    Engine::GameObject& panel = fx.Runtime().CreateGameObject("Panel");
+    fx.Runtime().DontDestroyOnLoad(panel);
+    Engine::GameObject& label = fx.Runtime().CreateGameObject("Level", &panel);
+    const Engine::Ref<Engine::GameObject> labelRef(&label);
+    LoadAtLevel(2);
+    LoadAtLevel(3);
+    EXPECT_TRUE(labelRef) << "the label was taken for the level object";
+    int roots = 0;
+    fx.Runtime().ForEachObject([&](Engine::GameObject& g) { roots += !g.GetTransform().Parent() && g.Name() == "Level"; });
+    EXPECT_EQ(roots, 1);
+    EXPECT_EQ(BuiltLevel(), "levels/Level3.json");
+}
+
 TEST_F(GameControllerTest, LevelSettingsThatCannotResolveAreRejectedAtLoad) {
     struct Case {
         const char* fields;
