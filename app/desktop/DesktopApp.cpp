@@ -13,12 +13,14 @@
 #include "app/FrameTimes.h"
 #include "app/HeadlessRunner.h"
 #include "app/desktop/DesktopInput.h"
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/FramePainter.h"
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Overlays.h"
 #include "app/desktop/Session.h"
 #include "app/desktop/SessionReplay.h"
 #include "app/desktop/SoundPlayer.h"
+#include "app/desktop/WindowRenderer.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/UISystem.h"
 
@@ -163,8 +165,7 @@ int RunWindow(const char* executable, const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = WindowRenderer::Create(window);
     if (!renderer) {
         std::fprintf(stderr, "salon: cannot create a renderer: %s\n", SDL_GetError());
         if (window) SDL_DestroyWindow(window);
@@ -186,6 +187,7 @@ int RunWindow(const char* executable, const Options& options) {
     int status = 0;
     {
         FramePainter painter(renderer);
+        FramePacer pacer(window, WindowRenderer::WaitsForVsync(renderer));
         DesktopInput input;
         input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
         SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
@@ -248,6 +250,7 @@ int RunWindow(const char* executable, const Options& options) {
             renderMicros.Add(Micros(painted - paint).count());
             frameMicros.Add(Micros(painted - work).count());
             SDL_RenderPresent(renderer);
+            pacer.Wait();
             if (firstFrame) {
                 firstFrame = false;
                 if (!options.quiet)
