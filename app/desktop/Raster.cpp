@@ -56,7 +56,7 @@ static inline int FirstCentreAtOrAfter(float x, int limit) {
     return t + (static_cast<float>(t) < v ? 1 : 0);
 }
 
-void Raster::Span(int y, float xl, float xr, uint32_t argb) {
+[[gnu::always_inline]] inline void Raster::Span(int y, float xl, float xr, uint32_t argb) {
     const int x0 = FirstCentreAtOrAfter(xl, m_Width), x1 = FirstCentreAtOrAfter(xr, m_Width);
     if (x1 <= x0) return;
     uint32_t* row = m_Pixels + static_cast<std::ptrdiff_t>(y) * m_Stride;
