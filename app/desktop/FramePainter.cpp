@@ -1,6 +1,6 @@
 #include "app/desktop/FramePainter.h"
 
-#include <cstring>
+#include "app/desktop/WindowRenderer.h"
 
 namespace Salon::Desktop {
 
@@ -18,16 +18,10 @@ bool TakesArgbBytes(const SDL_Surface* surface) {
     return surface && (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && info.name &&
-           std::strcmp(info.name, "software") == 0;
-}
-
 }  // namespace
 
 FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Surface* target)
-    : m_Renderer(renderer), m_Target(target), m_Software(IsSoftware(renderer)), m_World(m_Text), m_UI(m_Text) {}
+    : m_Renderer(renderer), m_Target(target), m_Software(WindowRenderer::IsSoftware(renderer)), m_World(m_Text), m_UI(m_Text) {}
 
 FramePainter::~FramePainter() {
     if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);

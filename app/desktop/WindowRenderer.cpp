@@ -35,12 +35,15 @@ SDL_Renderer* WindowRenderer::Create(SDL_Window* window) {
     return renderer;
 }
 
+bool WindowRenderer::IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
 bool WindowRenderer::WaitsForVsync(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
     // The software renderer claims vsync but presents at once.
-    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
-    return !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return !IsSoftware(renderer) && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 }  // namespace Salon::Desktop

@@ -10,6 +10,8 @@ class WindowRenderer {
 public:
     // Null with SDL's error set when no renderer can be made.
     static SDL_Renderer* Create(SDL_Window* window);
+    // SDL's own software renderer, which draws into a surface in memory.
+    static bool IsSoftware(SDL_Renderer* renderer);
     // Whether presenting waits for the display's refresh, so the loop needs no pacing of its own.
     static bool WaitsForVsync(SDL_Renderer* renderer);
 };
