@@ -1,6 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "app/Paths.h"
+#include "app/PublisherModules.h"
 #include "engine/base/Log.h"
 
 #include "engine/navigation/NavigationSystem.h"
@@ -19,15 +20,18 @@
 #include "engine/ui/UISystem.h"
 #include "core/MainThreadDispatcher.h"
 #include "foundation/GameComponents.h"
+#include "platform/AdvertDisplay.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
+#include "platform/PlatformSettings.h"
 
 namespace Salon {
 
-std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error) {
+std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
+                                             const nlohmann::json& platformOverrides) {
     auto runtime = std::make_unique<Engine::Runtime>(std::move(config));
     Engine::Runtime& rt = *runtime;
     if (!Engine::SceneLoader::Install(rt)) {
@@ -61,9 +65,16 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     rt.AddSystem<Platform::AnalyticsStore>(rt);
     rt.AddSystem<Platform::GameAnalytics>(rt);
     rt.AddSystem<Platform::FacebookSdk>(rt);
+    // Where the advertising SDKs draw over the game; a window front-end paints what it shows.
+    rt.AddSystem<Platform::AdvertDisplay>();
+    // The stand-ins' addresses and limits: the shipped settings file, the data folder's, the run's.
+    const auto platform = Platform::PlatformSettings::Load(rt.Config().contentDirectory, rt.Config().dataDirectory,
+                                                           platformOverrides);
     // The publisher's native plug-ins; no remote or collector address unless configured.
-    rt.AddSystem<Platform::NativeFirebaseAnalytics>(rt);
-    rt.AddSystem<Platform::NativeFirebaseRemoteConfig>(rt);
+    rt.AddSystem<Platform::NativeFirebaseAnalytics>(rt, platform.analytics);
+    rt.AddSystem<Platform::NativeFirebaseRemoteConfig>(rt, platform.remoteConfig);
+    // The publisher modules' framework, started before the first scene's managers start the SDK.
+    StartPublisherModules(rt);
 
     Tarvo::Tech::RegisterGameComponents(rt.Components());
     return runtime;

@@ -93,7 +93,7 @@ private:
                           std::chrono::duration_cast<Engine::Clock::UtcTime::duration>(
                               std::chrono::duration<double>(m_ElapsedBefore));
         std::string error;
-        m_Runtime = CreateEngine(config, error);
+        m_Runtime = CreateEngine(config, error, m_Script.settings);
         if (!m_Runtime) {
             m_Result.error = error;
             return false;
@@ -146,6 +146,15 @@ private:
                 return true;
             case ScenarioStep::Kind::WalkTo: return WalkTo(step, error);
             case ScenarioStep::Kind::Tap: return Tap(step, error);
+            case ScenarioStep::Kind::Background:
+                // The world keeps its clock while away, as the window's game does when minimised.
+                m_Pilot->Stop();
+                rt.SetApplicationFocus(false);
+                rt.SetApplicationPause(true);
+                Run(step.seconds);
+                rt.SetApplicationPause(false);
+                rt.SetApplicationFocus(true);
+                return true;
             case ScenarioStep::Kind::GrantCoins:
                 rt.GetSystem<DebugTools>()->GrantCoins(step.coins);
                 rt.Step();  // granted at the start of that frame, once the currency manager exists

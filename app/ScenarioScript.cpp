@@ -20,7 +20,7 @@ struct Action {
     std::initializer_list<const char*> extras;  // other keys the step may carry
 };
 
-const std::array<Action, 7> kActions = {{
+const std::array<Action, 8> kActions = {{
     {"hold", Kind::Hold, {"seconds"}},
     {"walkTo", Kind::WalkTo, {"timeout"}},
     {"wait", Kind::Wait, {}},
@@ -28,6 +28,7 @@ const std::array<Action, 7> kActions = {{
     {"tap", Kind::Tap, {"timeout"}},
     {"restart", Kind::Restart, {}},
     {"grantCoins", Kind::GrantCoins, {}},
+    {"background", Kind::Background, {}},
 }};
 
 std::string ActionList() {
@@ -77,6 +78,7 @@ public:
             }
             case Kind::Wait:
             case Kind::Autoplay:
+            case Kind::Background:
                 if (!Seconds(value, m_Key, step.seconds)) return std::nullopt;
                 break;
             case Kind::WalkTo:
@@ -156,8 +158,14 @@ std::optional<ScenarioScript> ScenarioScript::Parse(const nlohmann::json& j, std
                 return std::nullopt;
             }
             script.startUtc = value.get<int64_t>();
+        } else if (key == "settings") {
+            if (!value.is_object()) {
+                error = "'settings' must be an object of the platform stand-ins' settings";
+                return std::nullopt;
+            }
+            script.settings = value;
         } else if (key != "steps") {
-            error = "unknown key '" + key + "' (expected seed, dataDir, startUtc, steps)";
+            error = "unknown key '" + key + "' (expected seed, dataDir, startUtc, settings, steps)";
             return std::nullopt;
         }
     }

@@ -12,11 +12,11 @@ namespace Salon {
 
 // One step of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins };
+    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins, Background };
 
     Kind kind = Kind::Wait;
     Engine::Vector2 direction;  // hold: the stick (x = world x, y = world z), each axis -1..1
-    double seconds = 0;         // hold, wait, autoplay
+    double seconds = 0;         // hold, wait, autoplay, background
     std::string object;         // walkTo: the object to reach; tap: the button's object
     double timeout = 0;         // walkTo, tap: give up (and fail) after this many game seconds
     int coins = 0;              // grantCoins
@@ -25,8 +25,12 @@ struct ScenarioStep {
 // A scripted play session:
 //   {"seed": 7, "dataDir": "saves", "startUtc": 1767225600,
 //    "steps": [{"wait": 1}, {"hold": [0, 1], "seconds": 2}, {"walkTo": "Counter"},
-//              {"tap": "CoinButton"}, {"autoplay": 60}, {"restart": true}, {"grantCoins": 100}]}
+//              {"tap": "CoinButton"}, {"autoplay": 60}, {"restart": true}, {"grantCoins": 100},
+//              {"background": 5}]}
 // "dataDir" is relative to the script's folder; without it the run uses a fresh temporary folder.
+// "settings" overrides the platform stand-ins' settings file for this run (same sections and keys).
+// "background" sends the game to the background for that many game seconds and brings it back,
+// as a phone's home button does: focus lost, paused, ... resumed, focus regained.
 struct ScenarioScript {
     static constexpr double kDefaultWalkTimeout = 30;
     static constexpr double kDefaultTapTimeout = 5;
@@ -35,6 +39,7 @@ struct ScenarioScript {
     std::optional<uint64_t> seed;
     std::filesystem::path dataDir;  // empty: a temporary folder
     int64_t startUtc = kDefaultStartUtc;
+    nlohmann::json settings;  // null: the settings files alone
     std::vector<ScenarioStep> steps;
 
     // Null with `error` naming the step index and key (or the top-level key) when malformed.

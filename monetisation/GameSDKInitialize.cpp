@@ -16,8 +16,7 @@ void ReportActivation(Platform::FacebookSdk& sdk) {
 
 }  // namespace
 
-void GameSDKInitialize::Awake() {
-    GetRuntime().DontDestroyOnLoad(GetGameObject());
+void GameSDKInitialize::OnSingletonAwake() {
     auto* sdk = GetRuntime().GetSystem<Platform::FacebookSdk>();
     if (!sdk) {
         Engine::Log::Debug("GameSDKInitialize: no social SDK in this runtime");
@@ -42,7 +41,7 @@ void GameSDKInitialize::Start() {
 }
 
 void GameSDKInitialize::OnApplicationPause(bool paused) {
-    if (paused) return;
+    if (paused || !IsKeptInstance()) return;  // a copy on its way out reports nothing
     auto* sdk = GetRuntime().GetSystem<Platform::FacebookSdk>();
     if (!sdk) return;
     if (sdk->IsInitialized()) {

@@ -105,7 +105,7 @@ struct NativeFirebaseRemoteConfig::Core {
         }
         if (settings.address.empty()) {
             lock.unlock();
-            Answer(std::nullopt, "no remote configuration address is set");
+            Answer(std::nullopt, "no remote configuration address is set", true);
             return {};
         }
         Engine::HttpRequest request{.url = settings.address, .timeoutSeconds = settings.timeoutSeconds};
@@ -122,8 +122,10 @@ struct NativeFirebaseRemoteConfig::Core {
         return {};
     }
 
-    // Settles one fetch: fresh values, or the reason there are none.
-    void Answer(std::optional<std::map<std::string, std::string>> fresh, const std::string& failure) {
+    // Settles one fetch: fresh values, or the reason there are none. Offline by the settings is no
+    // fault worth a warning: the desktop game runs so by default.
+    void Answer(std::optional<std::map<std::string, std::string>> fresh, const std::string& failure,
+                bool offline = false) {
         if (fresh) {
             std::string error;
             if (!WriteFileAtomically(savedPath, nlohmann::json(*fresh).dump(), error))
@@ -155,7 +157,10 @@ struct NativeFirebaseRemoteConfig::Core {
                 Send("OnFetchFailed");
                 return;
             }
-            Engine::Log::Warning("{}: fetch failed ({}); using {}", CLASS_NAME, failure, source);
+            if (offline)
+                Engine::Log::Info("{}: {}; using {}", CLASS_NAME, failure, source);
+            else
+                Engine::Log::Warning("{}: fetch failed ({}); using {}", CLASS_NAME, failure, source);
             values = std::move(*fallback);
         }
         Send("OnFetchSucceeded");

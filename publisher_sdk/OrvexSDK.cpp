@@ -17,6 +17,7 @@
 #include "engine/services/StorageService.h"
 #include "engine/storage/Preferences.h"
 #include "logging/Log.h"
+#include "platform/AdvertDisplay.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseBinding.h"
@@ -86,6 +87,8 @@ void OrvexSDK::StartOrvexSDK() {
     sdk.LoadConfiguration();
     sdk.ReadFirstSession();
     sdk.CreateChildren();
+    sdk.LinkAdvertDisplay();
+    sdk.InitRemoteConfig();
 }
 
 OrvexSDK* OrvexSDK::Instance() {
@@ -178,6 +181,48 @@ void OrvexSDK::CreateChildren() {
         auto it = configuration->find(LocalConfigKeys::PROBE_ADDRESS);
         if (it != configuration->end()) analytics.SetProbe(it->second);
     }
+}
+
+void OrvexSDK::InitRemoteConfig() {
+    const std::string delay = GetLocalParameter(LocalConfigKeys::DELAY_FOR_REMOTE_CONFIG);
+    float seconds = 0;
+    const char* end = delay.data() + delay.size();
+    auto [ptr, ec] = std::from_chars(delay.data(), end, seconds);
+    if (!delay.empty() && ec == std::errc() && ptr == end && seconds > 0)
+        StartRoutine(DelayRemoteConfig(seconds));
+    else
+        StartRemoteConfig();
+}
+
+Engine::Routine OrvexSDK::DelayRemoteConfig(float seconds) {
+    co_await Engine::WaitForSecondsRealtime{seconds};
+    StartRemoteConfig();
+}
+
+void OrvexSDK::StartRemoteConfig() {
+    if (FirebaseRemoteConfig::FirebaseConfigInitialized()) return;
+    GetRuntime().CreateGameObject(FirebaseRemoteConfig::OBJECT_NAME, &GetGameObject()).AddComponent<FirebaseRemoteConfig>();
+    m_RemoteConfigInitialized = FirebaseRemoteConfig::FirebaseRemoteConfigInitializedSuccessfulEvent().Subscribe([this] {
+        m_RemoteConfigInitialized.Unsubscribe();  // once: a later initialisation adds no second fetch on return
+        FirebaseRemoteConfig::FetchFirebaseRemoteConfig();
+        m_Links.push_back(BackFromBackgroundEvent.Subscribe([] { FirebaseRemoteConfig::FetchFirebaseRemoteConfig(); }));
+    });
+    FirebaseRemoteConfig::Initialize();
+}
+
+void OrvexSDK::LinkAdvertDisplay() {
+    using Kind = Platform::AdvertDisplay::Kind;
+    auto* display = GetRuntime().GetSystem<Platform::AdvertDisplay>();
+    if (!display) return;
+    auto show = [display](Kind kind) { return [display, kind] { display->Show(kind); }; };
+    auto hide = [display](Kind kind) { return [display, kind] { display->Hide(kind); }; };
+    m_Links.push_back(InterstitialDisplayEvent.Subscribe(show(Kind::Interstitial)));
+    m_Links.push_back(VideoDisplayEvent.Subscribe(show(Kind::Rewarded)));
+    m_Links.push_back(BannerDisplayEvent.Subscribe(show(Kind::Banner)));
+    for (SdkEvent<>* ended : {&InterstitialCloseEvent, &InterstitialFailEvent})
+        m_Links.push_back(ended->Subscribe(hide(Kind::Interstitial)));
+    for (SdkEvent<>* ended : {&VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent})
+        m_Links.push_back(ended->Subscribe(hide(Kind::Rewarded)));
 }
 
 IInterstitialMechanism* OrvexSDK::GetInterstitialMechanism() const {

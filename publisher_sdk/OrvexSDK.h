@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -186,6 +187,14 @@ private:
     void LoadConfiguration();
     void ReadFirstSession();
     void CreateChildren();
+    // Until a consent module decides when, remote configuration starts with the SDK (after the
+    // local "delay_for_remote_config"), fetches once initialised and again on every return from
+    // the background.
+    void InitRemoteConfig();
+    void StartRemoteConfig();
+    Engine::Routine DelayRemoteConfig(float seconds);
+    // What the SDK shows and closes reaches the platform's advert display, which a front-end draws.
+    void LinkAdvertDisplay();
     // Raises `failure` at the next frame, unless the SDK is gone by then.
     void RaiseNextFrame(SdkEvent<>& failure);
 
@@ -205,6 +214,8 @@ private:
     bool isFbCcpaSet = false;
     bool reviewPopupShowed = false;
     bool isFbInitStarted = false;
+    Engine::Subscription m_RemoteConfigInitialized;
+    std::vector<Engine::Subscription> m_Links;  // to the SDK's own events, dropped with the SDK
 };
 
 }  // namespace Quillon::HyperCasual

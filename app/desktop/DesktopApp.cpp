@@ -192,12 +192,12 @@ int RunWindow(const char* executable, const Options& options) {
         input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
         SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
         Overlays overlays;
-        overlays.Attach();
+        overlays.Attach(*runtime);
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double step = runtime->GetClock().FixedDeltaTime() > 0 ? runtime->GetClock().FixedDeltaTime() : 1.0 / 60.0;
         double accumulator = 0;
         auto last = std::chrono::steady_clock::now();
-        bool firstFrame = true, running = true;
+        bool firstFrame = true, running = true, minimised = false;
         FrameTimes frameMicros, renderMicros;
         frameMicros.Reserve(1 << 16);
         renderMicros.Reserve(1 << 16);
@@ -223,7 +223,19 @@ int RunWindow(const char* executable, const Options& options) {
                     runtime->SetApplicationFocus(true);
                     input.NoteFocus(*runtime, true);
                 }
-                if (overlays.HandleClick(e, logical)) continue;
+                // Minimising is a phone's trip to the background: the game is paused and resumed.
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+                    minimised = true;
+                    runtime->SetApplicationPause(true);
+                    input.NotePause(*runtime, true);
+                }
+                if (e.type == SDL_WINDOWEVENT && minimised &&
+                    (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)) {
+                    minimised = false;
+                    runtime->SetApplicationPause(false);
+                    input.NotePause(*runtime, false);
+                }
+                if (overlays.HandleClick(e, logical, *runtime)) continue;
                 input.Handle(e, *runtime, logical);
             }
             (void)windowSize;

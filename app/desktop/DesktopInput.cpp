@@ -196,6 +196,7 @@ void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedIn
                 if (auto* ui = runtime.GetSystem<Engine::UISystem>()) ui->SetScreenSize(r.value);
                 break;
             case RecordedInput::Kind::Focus: runtime.SetApplicationFocus(r.value.x != 0); break;
+            case RecordedInput::Kind::Pause: runtime.SetApplicationPause(r.value.x != 0); break;
         }
     }
 }

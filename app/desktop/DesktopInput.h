@@ -15,8 +15,9 @@ namespace Salon::Desktop {
 
 // One input action fed to the engine before a given step, kept so a session can be replayed.
 struct RecordedInput {
-    // Screen: the drawing size changed (value = size); Focus: the window gained (1) or lost (0) focus.
-    enum class Kind : int { Down, Move, Up, Stick, Screen, Focus };
+    // Screen: the drawing size changed (value = size); Focus: the window gained (1) or lost (0) focus;
+    // Pause: the window was minimised (1) or restored (0).
+    enum class Kind : int { Down, Move, Up, Stick, Screen, Focus, Pause };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     int finger = 0;
@@ -39,10 +40,13 @@ public:
     void PointerUp(Engine::Runtime& runtime, int finger, Engine::Vector2 windowPixel, Engine::Vector2 windowSize);
 
     const std::vector<RecordedInput>& Recorded() const { return m_Recorded; }
-    // What else a replay must repeat: the drawing size and the window's focus.
+    // What else a replay must repeat: the drawing size, the window's focus and its trips to the background.
     void NoteScreen(Engine::Runtime& runtime, Engine::Vector2 size) { Record(runtime, RecordedInput::Kind::Screen, 0, size); }
     void NoteFocus(Engine::Runtime& runtime, bool focused) {
         Record(runtime, RecordedInput::Kind::Focus, 0, {focused ? 1.f : 0.f, 0.f});
+    }
+    void NotePause(Engine::Runtime& runtime, bool paused) {
+        Record(runtime, RecordedInput::Kind::Pause, 0, {paused ? 1.f : 0.f, 0.f});
     }
     // Feeds recorded input of `frame` again (a headless replay of a window session).
     static void Replay(Engine::Runtime& runtime, const std::vector<RecordedInput>& input, size_t& cursor);

@@ -6,13 +6,11 @@
 #include "app/desktop/TextCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/HapticsService.h"
-#include "publisher_sdk/OrvexSDK.h"
+#include "platform/AdvertDisplay.h"
 
 namespace Salon::Desktop {
 
 namespace {
-
-using Quillon::HyperCasual::OrvexSDK;
 
 constexpr double kInterstitialSeconds = 5, kRewardedSeconds = 15;
 
@@ -24,13 +22,22 @@ void DrawText(Raster& raster, TextCache& text, const std::string& s, int px, flo
 
 }  // namespace
 
-void Overlays::Attach() {
-    m_Subscriptions.push_back(OrvexSDK::InterstitialDisplayEvent.Subscribe([this] { Show(Advert::Interstitial); }));
-    m_Subscriptions.push_back(OrvexSDK::VideoDisplayEvent.Subscribe([this] { Show(Advert::Rewarded); }));
-    m_Subscriptions.push_back(OrvexSDK::BannerDisplayEvent.Subscribe([this] { m_Banner = true; }));
-    for (auto* event : {&OrvexSDK::InterstitialCloseEvent, &OrvexSDK::VideoSuccessEvent, &OrvexSDK::VideoCancelEvent,
-                        &OrvexSDK::VideoFailEvent, &OrvexSDK::InterstitialFailEvent})
-        m_Subscriptions.push_back(event->Subscribe([this] { m_Advert = Advert::None; }));
+void Overlays::Attach(Engine::Runtime& runtime) {
+    using Kind = Platform::AdvertDisplay::Kind;
+    auto* display = runtime.GetSystem<Platform::AdvertDisplay>();
+    if (!display) return;
+    m_Subscriptions.push_back(display->Shown.Subscribe([this](Kind kind, const std::string&) {
+        if (kind == Kind::Banner)
+            m_Banner = true;
+        else
+            Show(kind == Kind::Rewarded ? Advert::Rewarded : Advert::Interstitial);
+    }));
+    m_Subscriptions.push_back(display->Hidden.Subscribe([this](Kind kind) {
+        if (kind == Kind::Banner)
+            m_Banner = false;
+        else
+            m_Advert = Advert::None;
+    }));
 }
 
 void Overlays::Show(Advert advert) {
@@ -50,7 +57,7 @@ SDL_FRect Overlays::CloseRect(Engine::Vector2 screen) const {
     return {screen.x - size * 1.5f, size * 0.5f, size, size};
 }
 
-bool Overlays::HandleClick(const SDL_Event& e, Engine::Vector2 windowSize) {
+bool Overlays::HandleClick(const SDL_Event& e, Engine::Vector2 windowSize, Engine::Runtime& runtime) {
     if (m_Advert == Advert::None) return false;
     if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERDOWN &&
         e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION)
@@ -61,7 +68,10 @@ bool Overlays::HandleClick(const SDL_Event& e, Engine::Vector2 windowSize) {
         const float sx = m_LastScreen.x / std::max(1.f, windowSize.x), sy = m_LastScreen.y / std::max(1.f, windowSize.y);
         const SDL_FPoint p{static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy};
         const SDL_FRect r = CloseRect(m_LastScreen);
-        if (p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h) m_Advert = Advert::None;
+        if (p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h) {
+            m_Advert = Advert::None;
+            if (auto* display = runtime.GetSystem<Platform::AdvertDisplay>()) display->PressClose();
+        }
     }
     return true;
 }

@@ -22,10 +22,11 @@ class Overlays {
 public:
     enum class Advert { None, Interstitial, Rewarded };
 
-    void Attach();
+    // Follows what the platform's advert display shows.
+    void Attach(Engine::Runtime& runtime);
     void Update(Engine::Runtime& runtime);
-    // Takes a click on the advert's close control; true when the event was used.
-    bool HandleClick(const SDL_Event& event, Engine::Vector2 windowSize);
+    // Takes a click on the advert's close control (the display hears it); true when the event was used.
+    bool HandleClick(const SDL_Event& event, Engine::Vector2 windowSize, Engine::Runtime& runtime);
     void Paint(Raster& raster, TextCache& text, double now);
 
     Advert ShownAdvert() const { return m_Advert; }

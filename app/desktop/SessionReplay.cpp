@@ -29,7 +29,7 @@ std::optional<RecordedSession> LoadRecordedInput(const std::filesystem::path& pa
     }
     RecordedSession session;
     if (j.contains("seed") && j["seed"].is_number_unsigned()) session.seed = j["seed"].get<uint64_t>();
-    constexpr int kLastKind = static_cast<int>(RecordedInput::Kind::Focus);
+    constexpr int kLastKind = static_cast<int>(RecordedInput::Kind::Pause);
     for (size_t i = 0; i < j["input"].size(); ++i) {
         const nlohmann::json& e = j["input"][i];
         const bool shaped = e.is_array() && e.size() == 5 && e[0].is_number_integer() && e[1].is_number_integer() &&

@@ -1,0 +1,164 @@
+#include "platform/PlatformSettings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace Platform {
+
+namespace {
+
+using nlohmann::json;
+
+// One key of a section: how to take a value, and what it should have been when it cannot.
+struct Field {
+    const char* key;
+    const char* expected;
+    std::function<bool(const json&, PlatformSettings&)> read;  // false: the value does not fit
+    std::function<void(PlatformSettings&)> reset;              // back to the key's default
+};
+
+struct Section {
+    const char* name;
+    std::vector<Field> fields;
+};
+
+template <typename S, typename T>
+Field Entry(const char* key, const char* expected, S PlatformSettings::*section, T S::*member,
+            bool (*parse)(const json&, T&)) {
+    return {key, expected, [=](const json& value, PlatformSettings& s) { return parse(value, (s.*section).*member); },
+            [=](PlatformSettings& s) { (s.*section).*member = S{}.*member; }};
+}
+
+bool Address(const json& value, std::string& out) {
+    if (!value.is_string()) return false;
+    const auto& text = value.get_ref<const std::string&>();
+    if (!text.empty() && !text.starts_with("http://") && !text.starts_with("https://")) return false;
+    out = text;
+    return true;
+}
+
+bool Seconds(const json& value, double& out, bool zeroAllowed) {
+    if (!value.is_number()) return false;
+    const double seconds = value.get<double>();
+    if (!std::isfinite(seconds) || seconds < 0 || (seconds == 0 && !zeroAllowed)) return false;
+    out = seconds;
+    return true;
+}
+bool PositiveSeconds(const json& value, double& out) { return Seconds(value, out, false); }
+bool SecondsOrZero(const json& value, double& out) { return Seconds(value, out, true); }
+
+bool Count(const json& value, size_t& out) {
+    constexpr uint64_t kMost = 100000;  // a batch beyond this would not fit one request anyway
+    if (value.is_number_unsigned()) {
+        const uint64_t n = value.get<uint64_t>();
+        if (n < 1 || n > kMost) return false;
+        out = static_cast<size_t>(n);
+        return true;
+    }
+    if (!value.is_number_integer()) return false;
+    const int64_t n = value.get<int64_t>();
+    if (n < 1 || static_cast<uint64_t>(n) > kMost) return false;
+    out = static_cast<size_t>(n);
+    return true;
+}
+
+constexpr const char* kAddress = "an http:// or https:// address, or \"\" for none";
+
+const std::vector<Section>& Sections() {
+    using P = PlatformSettings;
+    static const std::vector<Section> sections = {
+        {"remoteConfig",
+         {Entry("address", kAddress, &P::remoteConfig, &RemoteConfigSettings::address, &Address),
+          Entry("timeoutSeconds", "a number of seconds above 0", &P::remoteConfig, &RemoteConfigSettings::timeoutSeconds,
+                &PositiveSeconds)}},
+        {"analytics",
+         {Entry("collectorAddress", kAddress, &P::analytics, &AnalyticsUploadSettings::collectorAddress, &Address),
+          Entry("batchSize", "a whole number from 1 to 100000", &P::analytics, &AnalyticsUploadSettings::batchSize,
+                &Count),
+          Entry("intervalSeconds", "a number of seconds, 0 or more", &P::analytics,
+                &AnalyticsUploadSettings::intervalSeconds, &SecondsOrZero),
+          Entry("timeoutSeconds", "a number of seconds above 0", &P::analytics, &AnalyticsUploadSettings::timeoutSeconds,
+                &PositiveSeconds)}},
+    };
+    return sections;
+}
+
+// A value as a warning quotes it: short, on one line.
+std::string Quote(const json& value) {
+    std::string text = value.dump();
+    constexpr size_t kLongest = 60;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+}  // namespace
+
+void PlatformSettings::Apply(const json& layer, const std::string& source) {
+    if (layer.is_null()) return;
+    if (!layer.is_object()) {
+        Engine::Log::Warning("{}: must be an object of sections, not {}; ignored", source, layer.type_name());
+        return;
+    }
+    for (const auto& [name, body] : layer.items()) {
+        const Section* section = nullptr;
+        for (const Section& s : Sections())
+            if (name == s.name) section = &s;
+        if (!section) {
+            Engine::Log::Warning("{}: unknown section '{}'; ignored", source, name);
+            continue;
+        }
+        if (!body.is_object()) {
+            Engine::Log::Warning("{}: '{}' must be an object of settings, not {}; ignored", source, name,
+                                 body.type_name());
+            continue;
+        }
+        for (const auto& [key, value] : body.items()) {
+            const Field* field = nullptr;
+            for (const Field& f : section->fields)
+                if (key == f.key) field = &f;
+            if (!field) {
+                Engine::Log::Warning("{}: unknown key '{}.{}'; ignored", source, name, key);
+                continue;
+            }
+            if (field->read(value, *this)) continue;
+            field->reset(*this);
+            Engine::Log::Warning("{}: '{}.{}' is {}, not {}; its default is used", source, name, key, Quote(value),
+                                 field->expected);
+        }
+    }
+}
+
+void PlatformSettings::ApplyFile(const std::filesystem::path& file, bool optional) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (!optional) Engine::Log::Warning("{}: missing; the platform stand-ins take their defaults", file.string());
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    json layer;
+    try {
+        layer = json::parse(text.str());
+    } catch (const json::exception& e) {
+        Engine::Log::Warning("{}: not valid JSON ({}); ignored", file.string(), e.what());
+        return;
+    }
+    Apply(layer, file.string());
+}
+
+PlatformSettings PlatformSettings::Load(const std::filesystem::path& contentDirectory,
+                                        const std::filesystem::path& dataDirectory, const json& overrides) {
+    PlatformSettings settings;
+    if (!contentDirectory.empty()) settings.ApplyFile(contentDirectory / CONTENT_FILE, false);
+    if (!dataDirectory.empty()) settings.ApplyFile(dataDirectory / DATA_FILE, true);
+    settings.Apply(overrides, "the run's settings");
+    return settings;
+}
+
+}  // namespace Platform
