@@ -201,7 +201,8 @@ Engine::Routine OrvexSDK::DelayRemoteConfig(float seconds) {
 
 void OrvexSDK::StartRemoteConfig() {
     if (FirebaseRemoteConfig::FirebaseConfigInitialized()) return;
-    GetRuntime().CreateGameObject(FirebaseRemoteConfig::OBJECT_NAME, &GetGameObject()).AddComponent<FirebaseRemoteConfig>();
+    if (!FirebaseRemoteConfig::Instance())  // one per run: values delivered to an earlier one stay
+        GetRuntime().CreateGameObject(FirebaseRemoteConfig::OBJECT_NAME, &GetGameObject()).AddComponent<FirebaseRemoteConfig>();
     m_RemoteConfigInitialized = FirebaseRemoteConfig::FirebaseRemoteConfigInitializedSuccessfulEvent().Subscribe([this] {
         m_RemoteConfigInitialized.Unsubscribe();  // once: a later initialisation adds no second fetch on return
         FirebaseRemoteConfig::FetchFirebaseRemoteConfig();
@@ -445,6 +446,8 @@ void OrvexSDK::OnApplicationPause(bool paused) {
 }
 
 void OrvexSDK::OnDestroy() {
+    m_RemoteConfigInitialized.Unsubscribe();
+    m_Links.clear();
     if (State().instance.Get() == this) State().wasDestroyed = true;
 }
 

@@ -104,6 +104,8 @@ TEST(ScenarioScript, BadScriptsNameTheStepAndTheKey) {
         {R"({"sead": 1, "steps": []})", "unknown key 'sead'"},
         {R"({"steps": {}})", "'steps' must be an array"},
         {R"({"seed": -4, "steps": []})", "'seed' must be a non-negative whole number"},
+        {R"({"steps": [{"background": 0}]})", "step 0 ('background'): must be a positive number"},
+        {R"({"settings": [], "steps": []})", "'settings' must be an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -109,3 +109,21 @@ TEST_F(GameSDKInitializeTest, IsRegisteredForSceneFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSDKInitializeTest, ACopyArrivingWithALaterSceneLeavesAndReportsNothing) {
+    fx.Start();
+    GameSDKInitialize& kept = Create();
+    fx.Runtime().Step();
+    Engine::Ref<GameSDKInitialize> copy(&Create());  // the game scene carries one too
+    fx.Runtime().SetApplicationPause(true);
+    fx.Runtime().SetApplicationPause(false);  // before the copy's object is gone
+    fx.Runtime().Step();
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_TRUE(kept.IsKeptInstance());
+    EXPECT_EQ(Activations(), 2u);  // the launch and one resume
+    EXPECT_EQ(ActivateEvents(), 1u);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/AdvertDisplay.h"
+#include "platform/NativeFirebaseRemoteConfig.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/IConsentPrompt.h"
@@ -386,3 +388,88 @@ TEST(OrvexSDKEvents, SubscribersMayComeAndGoFromOtherThreadsWhileRaised) {
     event.Invoke();
     EXPECT_EQ(calls.load(), before);
 }
+
+namespace {
+
+using Quillon::HyperCasual::FirebaseRemoteConfig;
+
+TEST(OrvexSDKRemoteConfig, StartsWithTheSdkAndFetchesAgainOnEveryReturnFromTheBackground) {
+    SdkWorld world;
+    auto& plugin = world.Runtime().AddSystem<Platform::NativeFirebaseRemoteConfig>(world.Runtime());
+    OrvexSDK::StartOrvexSDK();
+    ASSERT_NE(FirebaseRemoteConfig::Instance(), nullptr);
+    EXPECT_EQ(FirebaseRemoteConfig::Instance()->GetGameObject().GetTransform().Parent(),
+              &OrvexSDK::Instance()->GetGameObject());
+    EXPECT_TRUE(FirebaseRemoteConfig::FirebaseConfigInitialized());
+    world.Runtime().RunFrames(3);  // initialised, then the first fetch is answered
+    EXPECT_EQ(plugin.CompletedFetches(), 1u);
+    EXPECT_TRUE(FirebaseRemoteConfig::FirebaseConfigFetched());
+
+    world.Runtime().SetApplicationPause(true);
+    world.Runtime().RunFrames(2);
+    EXPECT_EQ(plugin.CompletedFetches(), 1u);  // going away fetches nothing
+    for (size_t back = 1; back <= 3; ++back) {
+        world.Runtime().SetApplicationPause(true);
+        world.Runtime().SetApplicationPause(false);
+        world.Runtime().RunFrames(2);
+        EXPECT_EQ(plugin.CompletedFetches(), 1u + back);
+    }
+}
+
+TEST(OrvexSDKRemoteConfig, ALocalDelayHoldsTheStartForThatManyRealSeconds) {
+    struct Case {
+        const char* delay;
+        double startsAfter;  // seconds
+    };
+    const Case cases[] = {{"2", 2}, {"0.5", 0.5}, {"0", 0}, {"-3", 0}, {"soon", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        SdkWorld world(SdkWorld::Plist({{"delay_for_remote_config", c.delay}}));
+        world.Runtime().GetClock().SetTimeScale(0.25f);  // real seconds, not game seconds
+        OrvexSDK::StartOrvexSDK();
+        if (c.startsAfter > 0) {
+            world.Runtime().RunFrames(static_cast<int64_t>(c.startsAfter * 60) - 2);
+            EXPECT_FALSE(FirebaseRemoteConfig::FirebaseConfigInitialized());
+            world.Runtime().RunFrames(4);
+        }
+        EXPECT_TRUE(FirebaseRemoteConfig::FirebaseConfigInitialized());
+    }
+}
+
+TEST(OrvexSDKAdvertDisplay, WhatTheSdkShowsAndEndsReachesThePlatformsDisplay) {
+    using Kind = Platform::AdvertDisplay::Kind;
+    struct Case {
+        Quillon::HyperCasual::SdkEvent<>& event;
+        std::optional<Kind> fullScreen;  // after the event
+        bool banner;
+    };
+    SdkWorld world;
+    auto& display = world.Runtime().AddSystem<Platform::AdvertDisplay>();
+    OrvexSDK::StartOrvexSDK();
+    const Case sequence[] = {
+        {OrvexSDK::InterstitialDisplayEvent, Kind::Interstitial, false},
+        {OrvexSDK::InterstitialCloseEvent, std::nullopt, false},
+        {OrvexSDK::BannerDisplayEvent, std::nullopt, true},
+        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
+        {OrvexSDK::InterstitialFailEvent, Kind::Rewarded, true},  // ends an interstitial, not the video
+        {OrvexSDK::VideoSuccessEvent, std::nullopt, true},
+        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
+        {OrvexSDK::VideoCancelEvent, std::nullopt, true},
+        {OrvexSDK::InterstitialDisplayEvent, Kind::Interstitial, true},
+        {OrvexSDK::InterstitialFailEvent, std::nullopt, true},
+        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
+        {OrvexSDK::VideoFailEvent, std::nullopt, true},
+    };
+    for (size_t i = 0; i < std::size(sequence); ++i) {
+        SCOPED_TRACE(i);
+        sequence[i].event.Invoke();
+        EXPECT_EQ(display.FullScreenAdvert(), sequence[i].fullScreen);
+        EXPECT_EQ(display.BannerShown(), sequence[i].banner);
+    }
+
+    world.Runtime().DestroyImmediate(OrvexSDK::Instance()->GetGameObject());
+    OrvexSDK::InterstitialDisplayEvent.Invoke();  // a destroyed SDK shows nothing
+    EXPECT_EQ(display.FullScreenAdvert(), std::nullopt);
+}
+
+}  // namespace
