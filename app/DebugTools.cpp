@@ -3,13 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/IUnlockTrigger.h"
 #include "idle_arcade/IZoneItem.h"
 #include "idle_arcade/MapMaker.h"
 #include "idle_arcade/MapManager.h"
 #include "idle_arcade/MapTile.h"
 #include "idle_arcade/UpgradeManager.h"
-#include "salon/CurrencyManager.h"
 
 namespace Salon {
 

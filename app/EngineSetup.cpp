@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "app/GameComponents.h"
 #include "app/Paths.h"
 #include "app/PublisherModules.h"
 #include "engine/base/Log.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UISystem.h"
 #include "core/MainThreadDispatcher.h"
-#include "foundation/GameComponents.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"

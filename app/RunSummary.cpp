@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/EventJournal.h"
 #include "foundation/TarvoSDK.h"
-#include "salon/CurrencyManager.h"
+#include "idle_arcade/CurrencyManager.h"
 
 namespace Salon {
 

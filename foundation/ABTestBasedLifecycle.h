@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "monetisation/ABTestManager.h"
+#include "foundation/ABTestManager.h"
 
 namespace Tarvo::Tech {
 

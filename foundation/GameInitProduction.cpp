@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "monetisation/ABTestManager.h"
+#include "foundation/ABTestManager.h"
 
 namespace Tarvo::Tech {
 

@@ -22,7 +22,7 @@ namespace Tarvo::Tech {
 
 // The persistent game manager: the player's level and the framework's coins, the sound and
 // vibration switches, the current world and palette. After every scene load it reads the saved
-// progress, picks the world and palette, reports the level start and builds the level.
+// progress, picks the world and palette, announces the level start and builds the level.
 // Member bodies are in TarvoGameManager.inl, instantiated by the concrete manager's source.
 template <typename T>
 class TarvoGameManager : public SingletonInstance<T> {
@@ -38,6 +38,9 @@ public:
     WorldTypes m_CurrentWorld{};
 
     Engine::Event<int> OnCoinUpdate;
+    // The level's start and result, with its number and the level text ("Level"), for analytics.
+    Engine::Event<int, const std::string&> OnLevelStart;
+    Engine::Event<int, const std::string&, bool> OnLevelComplete;
 
     int CurrentLevelNumber() const { return m_CurrentLevelNumber; }
     void SetCurrentLevelNumber(int value);

@@ -9,7 +9,6 @@
 #include "foundation/Constants.h"
 #include "foundation/PaletteManager.h"
 #include "foundation/TarvoGameManager.h"
-#include "monetisation/StatsPublisher.h"
 
 namespace Tarvo::Tech {
 
@@ -131,7 +130,7 @@ void TarvoGameManager<T>::InitPalette() {
 
 template <typename T>
 void TarvoGameManager<T>::LevelStart() {
-    StatsPublisher::LevelStart(m_CurrentLevelNumber, GameManagerDetail::LEVEL_TEXT);
+    OnLevelStart.Invoke(m_CurrentLevelNumber, GameManagerDetail::LEVEL_TEXT);
 }
 
 template <typename T>
@@ -143,12 +142,8 @@ void TarvoGameManager<T>::InitWorld() {
 template <typename T>
 void TarvoGameManager<T>::LevelComplete(bool success) {
     const int level = m_CurrentLevelNumber;
-    if (success) {
-        StatsPublisher::LevelSuccess(level, GameManagerDetail::LEVEL_TEXT);
-        SetCurrentLevelNumber(level + 1);
-    } else {
-        StatsPublisher::LevelFail(level, GameManagerDetail::LEVEL_TEXT);
-    }
+    OnLevelComplete.Invoke(level, GameManagerDetail::LEVEL_TEXT, success);
+    if (success) SetCurrentLevelNumber(level + 1);
     SaveInt(Constants::KEY_COIN_COUNT, m_CointCount);
 }
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/DBManager.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/IUnlockTrigger.h"
-#include "salon/CurrencyManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 

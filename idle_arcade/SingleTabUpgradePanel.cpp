@@ -4,11 +4,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/RectTransform.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
-#include "salon/CurrencyManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 

@@ -6,14 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePanelManager.h"
 #include "idle_arcade/UpgradePurchase.h"
 #include "monetisation/AdsManager.h"
-#include "salon/CurrencyManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 

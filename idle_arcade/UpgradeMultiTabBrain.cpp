@@ -9,14 +9,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Constants.h"
+#include "idle_arcade/CurrencyManager.h"
+#include "idle_arcade/HapticManager.h"
 #include "idle_arcade/TabButtonUI.h"
 #include "idle_arcade/TabPanelItemUI.h"
 #include "idle_arcade/TabPanelUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
 #include "monetisation/AdsManager.h"
-#include "salon/CurrencyManager.h"
-#include "salon/HapticManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 

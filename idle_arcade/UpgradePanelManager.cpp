@@ -7,20 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
-#include "salon/CurrencyManager.h"
-#include "salon/SalonCounter.h"
-#include "salon/SalonManager.h"
-#include "salon/StylistsManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
-
-namespace {
-constexpr int kHiringLevel = 2;
-}
 
 void UpgradePanelManager::TakeManagers() {
     TarvoSDK* sdk = TarvoSDK::ExistingInstance();
@@ -132,14 +125,8 @@ bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
                              UpgradableName(upgradable));
         return false;
     }
+    // The counter and the stylists' manager hire (and save the hire) on the level's OnUpgrade.
     m_UpgradeManager->IncrementUpgradableLevel(upgradable);
-    const int level = m_UpgradeManager->GetCurrentLevelForUpgradable(upgradable);
-    if ((upgradable == Upgradable::STYLIST_1 || upgradable == Upgradable::STYLIST_2) && level == kHiringLevel)
-        HireStylist();
-    if (upgradable == Upgradable::CASHIER && level == kHiringLevel) {
-        SaveCashierHired();
-        HireCashier();
-    }
     m_DelayedCheck.Kill();
     Engine::Ref<UpgradePanelManager> self(this);
     m_DelayedCheck = Engine::Tweens::DelayedCall(
@@ -150,42 +137,6 @@ bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
         &GetGameObject());
     if (!m_DelayedCheck.IsActive()) CheckButtons();
     return true;
-}
-
-void UpgradePanelManager::HireStylist() {
-    if (StylistsManager* stylists = StylistsManager::Instance())
-        stylists->ActivateStylistForFirstTime();
-    else
-        Engine::Log::Warning("UpgradePanelManager '{}': no StylistsManager in the scene to hire the stylist",
-                             GetGameObject().Name());
-}
-
-namespace {
-SalonCounter* FindCounter(Engine::Runtime& runtime) {
-    SalonCounter* counter = nullptr;
-    if (SalonManager* salon = SalonManager::Instance()) counter = dynamic_cast<SalonCounter*>(salon->SalonCounter());
-    return counter ? counter : runtime.FindObjectOfType<SalonCounter>();
-}
-}  // namespace
-
-void UpgradePanelManager::SaveCashierHired() {
-    SalonCounter* counter = FindCounter(GetRuntime());
-    const std::string key = counter ? counter->GetCashierDBKey() : SalonCounter::STRING_CASHIER_KEY;
-    if (!m_DBManager) {
-        Engine::Log::Error("UpgradePanelManager '{}': no DBManager; the hired cashier is not saved",
-                           GetGameObject().Name());
-        return;
-    }
-    m_DBManager->SetPayload(key, true);
-    m_DBManager->CommitDB();  // the coins are spent: a quit must not lose the hire
-}
-
-void UpgradePanelManager::HireCashier() {
-    if (SalonCounter* counter = FindCounter(GetRuntime()))
-        counter->ActivatePermanentCashierForFirstTime();
-    else
-        Engine::Log::Warning("UpgradePanelManager '{}': no SalonCounter in the scene to hire the cashier",
-                             GetGameObject().Name());
 }
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -23,8 +23,7 @@ namespace Tarvo::Tech::IdleArcade {
 class UpgradeItemUI;
 class UpgradeManager;
 
-// A stand-alone upgrade list with a camera of its own, sold for coins only. Its purchases hire
-// the stylists and the cashier when their level first reaches 2.
+// A stand-alone upgrade list with a camera of its own, sold for coins only.
 class UpgradePanelManager : public Engine::Component {
 public:
     static constexpr float kShowDelaySeconds = 1.f;
@@ -63,18 +62,12 @@ public:
     // Switches both off, and cancels a show still waiting.
     void HidePopup();
     void HandleCloseBtnClick() { HidePopup(); }
-    // Raises the level (refused, false, when the upgradable is complete) and hires at level 2.
+    // Raises the level (refused, false, when the upgradable is complete).
     bool HandleUpgrade(Upgradable upgradable);
 
     bool IsShown() const { return m_PopupParent && m_PopupParent->ActiveSelf(); }
     bool IsShowPending() const { return m_DelayedShow.IsActive(); }
     void CheckButtons();
-
-protected:
-    virtual void HireStylist();
-    virtual void HireCashier();
-    // Stores the hired cashier under the counter's key and commits the store.
-    void SaveCashierHired();
 
 private:
     void TakeManagers();

@@ -2,10 +2,10 @@
 
 #include "engine/services/EventJournal.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
+#include "idle_arcade/HapticManager.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "monetisation/AdsManager.h"
-#include "salon/CurrencyManager.h"
-#include "salon/HapticManager.h"
 
 namespace Tarvo::Tech::IdleArcade::UpgradePurchase {
 

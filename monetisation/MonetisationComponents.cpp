@@ -2,6 +2,7 @@
 
 #include "monetisation/AdsManager.h"
 #include "monetisation/GameSDKInitialize.h"
+#include "monetisation/StatsPublisher.h"
 #include "monetisation/TarvoAdsManager.h"
 
 namespace Tarvo::Tech {
@@ -13,6 +14,7 @@ void RegisterMonetisationComponents(Engine::ComponentRegistry& registry) {
     registry.Register<TarvoAdsManager>("TarvoAdsManager")
         .Field("m_IsInterstitialAdAvailable", &TarvoAdsManager::m_IsInterstitialAdAvailable)
         .Field("m_IsRewardedAdAvailable", &TarvoAdsManager::m_IsRewardedAdAvailable);
+    registry.Register<StatsPublisher>("StatsPublisher");
 }
 
 }  // namespace Tarvo::Tech

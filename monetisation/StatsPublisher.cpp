@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "foundation/GameController.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
 
@@ -71,6 +73,26 @@ void StatsPublisher::TrackDesignEvent(const std::string& eventId) {
     SendSafely(eventId, [&] {
         if (auto* ga = Service<Platform::GameAnalytics>("game-analytics service", eventId)) ga->NewDesignEvent(eventId);
     });
+}
+
+void StatsPublisher::OnEnable() {
+    GameController* game = GetGameObject().GetComponent<GameController>();
+    if (!game) {
+        Engine::Log::Error("StatsPublisher on '{}': no GameController on this object; no level is reported",
+                           GetGameObject().Name());
+        return;
+    }
+    if (!game->IsKeptInstance()) return;
+    m_OnLevelStart = game->OnLevelStart.Subscribe([](int level, const std::string& text) { LevelStart(level, text); });
+    m_OnLevelComplete = game->OnLevelComplete.Subscribe([](int level, const std::string& text, bool success) {
+        if (success) LevelSuccess(level, text);
+        else LevelFail(level, text);
+    });
+}
+
+void StatsPublisher::OnDisable() {
+    m_OnLevelStart.Unsubscribe();
+    m_OnLevelComplete.Unsubscribe();
 }
 
 void StatsPublisher::SetCohortInGA(const std::string&) {}

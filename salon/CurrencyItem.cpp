@@ -4,9 +4,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UISystem.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/HapticManager.h"
 #include "salon/CameraProjection.h"
 #include "salon/GameManager.h"
-#include "salon/HapticManager.h"
 
 namespace Tarvo::Tech {
 

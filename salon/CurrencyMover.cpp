@@ -6,8 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "foundation/Constants.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "salon/CurrencyItem.h"
-#include "salon/CurrencyManager.h"
 #include "salon/ObjectPool.h"
 
 namespace Tarvo::Tech {
@@ -33,10 +33,24 @@ void CurrencyMover::Start() {
         if (config.CurrencyCountText && m_CurrencyManager)
             config.CurrencyCountText->m_Text = std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency));
     }
-    if (m_CurrencyManager) m_CurrencyManager->RegisterMover(*this, m_CoinPanel.Get());
+    if (!m_CurrencyManager) return;
+    m_CurrencyManager->RegisterMover(*this, m_CoinPanel.Get());
+    m_OnCount = m_CurrencyManager->OnCurrencyCountChanged.Subscribe(
+        [this](Currency currency, int count) { UpdateCurrencyText(currency, count); });
+    m_OnToCanvas = m_CurrencyManager->OnMoveToCanvas.Subscribe(
+        [this](Currency currency, Engine::GameObject& from, Engine::GameObject& to, int count) {
+            MoveObjectToCanvas(currency, from, to, count);
+        });
+    m_OnFromCanvas = m_CurrencyManager->OnMoveFromCanvas.Subscribe(
+        [this](Currency currency, Engine::GameObject& from, Engine::GameObject& to, int count) {
+            MoveObjectFromCanvas(currency, from, to, count);
+        });
 }
 
 void CurrencyMover::OnDestroy() {
+    m_OnCount.Unsubscribe();
+    m_OnToCanvas.Unsubscribe();
+    m_OnFromCanvas.Unsubscribe();
     if (m_CurrencyManager) m_CurrencyManager->UnregisterMover(*this);
 }
 

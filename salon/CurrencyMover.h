@@ -3,19 +3,21 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
-#include "salon/Currency.h"
+#include "idle_arcade/Currency.h"
 
 namespace Tarvo::Tech {
 
 class CurrencyManager;
 
 // The scene's coin effects: a fixed pool of flying coins per currency and the balance labels.
-// Registers itself with the persistent CurrencyManager at start and leaves it when destroyed.
+// Registers itself with the persistent CurrencyManager at start, follows its balance and flight
+// events, and leaves it when destroyed.
 class CurrencyMover : public Engine::Component {
 public:
     struct Config {
@@ -55,6 +57,9 @@ private:
                                   Engine::Ref<Engine::GameObject> end, int count);
 
     std::map<Currency, size_t> m_CurrencyToConfigDict;  // index into m_Configs
+    Engine::Subscription m_OnCount;
+    Engine::Subscription m_OnToCanvas;
+    Engine::Subscription m_OnFromCanvas;
     int m_CurrentCurrencyConfig = -1;  // index of the config the last pool lookup used
 };
 

@@ -1,6 +1,6 @@
 #include "salon/HaptikController.h"
 
-#include "salon/SettingsManager.h"
+#include "idle_arcade/SettingsManager.h"
 
 namespace Tarvo::Tech {
 

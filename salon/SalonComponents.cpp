@@ -11,13 +11,11 @@
 #include "salon/CheatMenuUI.h"
 #include "salon/CoinsCount.h"
 #include "salon/CurrencyItem.h"
-#include "salon/CurrencyManager.h"
 #include "salon/CurrencyMover.h"
 #include "salon/DestroyParticleAfter.h"
 #include "salon/EnableDisableBatch.h"
 #include "salon/EventDelegateManager.h"
 #include "salon/GameManager.h"
-#include "salon/HapticManager.h"
 #include "salon/HaptikController.h"
 #include "salon/LevelDropdown.h"
 #include "salon/NoMoreCurrency.h"
@@ -28,7 +26,6 @@
 #include "salon/Pulse.h"
 #include "salon/RotateTransform.h"
 #include "salon/SettingsHandler.h"
-#include "salon/SettingsManager.h"
 #include "salon/SoundManager.h"
 #include "salon/TimeManager.h"
 #include "salon/VolumeController.h"
@@ -82,7 +79,6 @@ namespace Tarvo::Tech {
 
 namespace {
 void RegisterFeedback(Engine::ComponentRegistry& registry) {
-    registry.Register<HapticManager>("HapticManager");
     registry.Register<SoundManager>("SoundManager")
         .Field("m_DisableSound", &SoundManager::m_DisableSound)
         .Field("audioConfiguration", &SoundManager::audioConfiguration);
@@ -111,7 +107,6 @@ void RegisterPlayState(Engine::ComponentRegistry& registry) {
         .Field("m_PortalFlag", &GameManager::m_PortalFlag)
         .Field("Configurable_HaircutTimeByPLAYER", &GameManager::Configurable_HaircutTimeByPLAYER)
         .Field("Configurable_HaircutTimeByAI", &GameManager::Configurable_HaircutTimeByAI);
-    registry.Register<SettingsManager>("SettingsManager").Field("m_Popup", &SettingsManager::m_Popup);
     registry.Register<SettingsHandler>("SettingsHandler");
     registry.Register<HaptikController>("HaptikController");
     registry.Register<VolumeController>("VolumeController");
@@ -137,7 +132,6 @@ void RegisterPlayState(Engine::ComponentRegistry& registry) {
 }
 
 void RegisterMoney(Engine::ComponentRegistry& registry) {
-    registry.Register<CurrencyManager>("CurrencyManager").Field("m_CoinPanel", &CurrencyManager::m_CoinPanel);
     registry.Register<CurrencyMover>("CurrencyMover")
         .Field("m_Configs", &CurrencyMover::m_Configs)
         .Field("m_PoolParent", &CurrencyMover::m_PoolParent)

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "foundation/TarvoSDK.h"
-#include "salon/SettingsManager.h"
+#include "idle_arcade/SettingsManager.h"
 
 namespace Tarvo::Tech {
 

@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "foundation/TarvoSDK.h"
-#include "salon/HapticManager.h"
+#include "idle_arcade/HapticManager.h"
 #include "salon/PlayerController.h"
 #include "salon/PlayerStackManager.h"
 

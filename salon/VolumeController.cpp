@@ -1,6 +1,6 @@
 #include "salon/VolumeController.h"
 
-#include "salon/SettingsManager.h"
+#include "idle_arcade/SettingsManager.h"
 
 namespace Tarvo::Tech {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "fixtures/LogCapture.h"
 // A runtime on a temporary content folder and data directory with the systems the foundation
-// uses (storage, materials, haptics, display, analytics) and its components registered.
+// uses (storage, materials, haptics, display) and its components registered.
 // Start() again is a restart: a new runtime on the same data directory.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,9 +11,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/DisplaySettings.h"
@@ -21,21 +24,46 @@
 #include "engine/services/MaterialLibrary.h"
 #include "engine/services/StorageService.h"
 #include "engine/ui/UIComponents.h"
+#include "foundation/ABTestManager.h"
 #include "foundation/Constants.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/GameController.h"
 #include "foundation/PaletteManager.h"
 #include "foundation/RegistryComponents.h"
 #include "foundation/TarvoSDK.h"
-#include "monetisation/ABTestManager.h"
-#include "platform/AnalyticsStore.h"
-#include "platform/GameAnalytics.h"
 
 inline std::filesystem::path MakeTempDir(const char* prefix) {
     std::string pattern = (std::filesystem::path(testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
     return pattern;
 }
+
+// On the game manager's object, as the analytics publisher is in the game: the kept manager's
+// level starts and results as (status, level name), status "start", "complete" or "fail".
+class LevelEventLog : public Engine::Component {
+public:
+    std::vector<std::pair<std::string, std::string>> m_Events;
+
+    void OnEnable() override {
+        auto* game = GetGameObject().GetComponent<Tarvo::Tech::GameController>();
+        if (!game || !game->IsKeptInstance()) return;
+        m_OnStart = game->OnLevelStart.Subscribe([this](int level, const std::string& text) { Add("start", level, text); });
+        m_OnComplete = game->OnLevelComplete.Subscribe([this](int level, const std::string& text, bool success) {
+            Add(success ? "complete" : "fail", level, text);
+        });
+    }
+    void OnDisable() override {
+        m_OnStart.Unsubscribe();
+        m_OnComplete.Unsubscribe();
+    }
+
+private:
+    void Add(const char* status, int level, const std::string& text) {
+        m_Events.emplace_back(status, text + "-" + std::to_string(level));
+    }
+    Engine::Subscription m_OnStart;
+    Engine::Subscription m_OnComplete;
+};
 
 class FoundationFixture {
 public:
@@ -62,11 +90,10 @@ public:
         rt.AddSystem<Engine::MaterialLibrary>();
         rt.AddSystem<Engine::HapticsService>(rt);
         rt.AddSystem<Engine::DisplaySettings>();
-        rt.AddSystem<Platform::AnalyticsStore>(rt);
-        rt.AddSystem<Platform::GameAnalytics>(rt);
         Engine::RegisterUIComponents(rt.Components());
         Tarvo::Tech::RegisterFoundationComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
+        rt.Components().Register<LevelEventLog>("LevelEventLog");
         return rt;
     }
     void Stop() {
@@ -98,11 +125,14 @@ public:
     }
     const std::string& Error() const { return m_Error; }
 
-    // The level names reported to game analytics with that status ("start", "complete", "fail").
+    // The level names the kept game manager announced with that status, in order.
     std::vector<std::string> Progression(const std::string& status) {
         std::vector<std::string> names;
-        for (auto& e : m_Runtime->GetSystem<Platform::AnalyticsStore>()->Query(Platform::GameAnalytics::SERVICE, "progression"))
-            if (e.parameters.value("status", "") == status) names.push_back(e.parameters.value("progression01", ""));
+        auto* game = Tarvo::Tech::GameController::ExistingInstance();
+        auto* log = game ? game->GetGameObject().GetComponent<LevelEventLog>() : nullptr;
+        if (!log) return names;
+        for (const auto& [s, name] : log->m_Events)
+            if (s == status) names.push_back(name);
         return names;
     }
 
@@ -126,7 +156,7 @@ private:
 // A scene whose only object is the game manager with these component fields ("" for none).
 inline std::string ControllerScene(const std::string& fields) {
     return R"({"objects": [{"name": "GameController", "components": [{"type": "GameController")" +
-           (fields.empty() ? std::string() : ", " + fields) + "}]}]}";
+           (fields.empty() ? std::string() : ", " + fields) + R"(}, {"type": "LevelEventLog"}]}]})";
 }
 
 using Fixtures::LogCapture;

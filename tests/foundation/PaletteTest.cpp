@@ -39,7 +39,8 @@ protected:
     }
     std::string Scene(const std::string& paletteManagerFields, const std::string& gameConstant = "config/Standard") {
         std::string scene = R"({"objects": [{"name": "GameController", "components": [{"type": "GameController",
-            "m_GameConstant": ")" + gameConstant + R"(", "m_PaletteSettings": "config/PaletteSettings"}]})";
+            "m_GameConstant": ")" + gameConstant + R"(", "m_PaletteSettings": "config/PaletteSettings"},
+            {"type": "LevelEventLog"}]})";
         if (!paletteManagerFields.empty())
             scene += R"(, {"name": "Palettes", "components": [{"type": "PaletteManager", )" + paletteManagerFields + "}]}";
         return scene + "]}";

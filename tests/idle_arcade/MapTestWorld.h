@@ -29,12 +29,12 @@
 #include "foundation/DBManager.h"
 #include "foundation/RegistryComponents.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/IdleArcadeComponents.h"
 #include "idle_arcade/MapMaker.h"
 #include "idle_arcade/MapManager.h"
 #include "idle_arcade/MapTile.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
-#include "salon/CurrencyManager.h"
 
 namespace MapTesting {
 

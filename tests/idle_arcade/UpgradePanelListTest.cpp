@@ -8,28 +8,10 @@
 #include "idle_arcade/SingleTabUpgradePanel.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradePanelManager.h"
-#include "salon/SalonCounter.h"
 #include "tests/idle_arcade/UpgradePanelWorld.h"
 
 namespace PanelTesting {
 namespace {
-
-// Counts the hires it is asked for, then hires as the salon does (nobody to hire in this scene).
-class RecordingListPanel : public UpgradePanelManager {
-public:
-    int m_StylistHires = 0;
-    int m_CashierHires = 0;
-
-protected:
-    void HireStylist() override {
-        ++m_StylistHires;
-        UpgradePanelManager::HireStylist();
-    }
-    void HireCashier() override {
-        ++m_CashierHires;
-        UpgradePanelManager::HireCashier();
-    }
-};
 
 Engine::Template ListItem(Engine::Runtime& rt) {
     std::string error;
@@ -55,11 +37,11 @@ protected:
         panel.Init(w->Upgrades());
         return panel;
     }
-    RecordingListPanel& MakeList() {
+    UpgradePanelManager& MakeList() {
         Engine::GameObject& object = w->Runtime().CreateGameObject("List Panel");
         Engine::GameObject& popup = w->Runtime().CreateGameObject("Popup", &object);
         popup.SetActive(false);
-        auto& panel = object.AddComponent<RecordingListPanel>();
+        auto& panel = object.AddComponent<UpgradePanelManager>();
         panel.m_PopupParent = &popup;
         panel.m_ItemContentParent = &popup;
         panel.m_ItemTemplate = ListItem(w->Runtime());
@@ -123,47 +105,38 @@ TEST_F(UpgradePanelListTest, TheSingleTabPanelSellsForCoinsAtABalanceEqualToTheP
     EXPECT_FALSE(panel.m_PopupParent->ActiveSelf());
 }
 
-TEST_F(UpgradePanelListTest, ListPurchasesHireAStylistOrTheCashierAtLevelTwoOnly) {
-    LogCapture log;
+TEST_F(UpgradePanelListTest, ListPurchasesOnlyRaiseLevelsAndLeaveHiringToOnUpgrade) {
     w->SetBalance(1000);
-    RecordingListPanel& list = MakeList();
+    UpgradePanelManager& list = MakeList();
     ASSERT_EQ(list.m_ItemsInPanel.size(), 3u);
     EXPECT_EQ(Row(list.m_ItemsInPanel, 0).IconPlaceholder->m_Sprite, "s1");
     EXPECT_EQ(Row(list.m_ItemsInPanel, 1).IconPlaceholder->m_Sprite, "single");
     EXPECT_EQ(Row(list.m_ItemsInPanel, 0).PanelManager.Get(), &list);
 
-    struct Step {
-        size_t row;
-        int stylistHires, cashierHires;
-    };
-    const Step steps[] = {{0, 1, 0}, {0, 1, 0}, {1, 2, 0}, {2, 2, 1}, {2, 2, 1}};
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.row);
-        Row(list.m_ItemsInPanel, s.row).HandleUpgradeBtnClick();
-        EXPECT_EQ(list.m_StylistHires, s.stylistHires);
-        EXPECT_EQ(list.m_CashierHires, s.cashierHires);
-    }
-    EXPECT_EQ(w->Level(Upgradable::STYLIST_1), 3);
-    EXPECT_EQ(w->Level(Upgradable::CASHIER), 2) << "the second cashier click found it complete";
+    // The salon's counter and stylists hire from these notifications; the list has no path of its own.
+    std::vector<std::pair<Upgradable, int>> heard;
+    auto sub = w->Upgrades().OnUpgrade.Subscribe([&](Upgradable u, int level) { heard.emplace_back(u, level); });
+    for (size_t row : {0, 0, 1, 2, 2}) Row(list.m_ItemsInPanel, row).HandleUpgradeBtnClick();
+    const std::vector<std::pair<Upgradable, int>> expected = {
+        {Upgradable::STYLIST_1, 2}, {Upgradable::STYLIST_1, 3}, {Upgradable::STYLIST_2, 2}, {Upgradable::CASHIER, 2}};
+    EXPECT_EQ(heard, expected) << "the second cashier click found it complete";
     EXPECT_EQ(w->Balance(), 1000 - 10 - 10 - 10 - 50);
     EXPECT_FALSE(list.HandleUpgrade(Upgradable::CASHIER));
-    EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, {"no StylistsManager"}));
     w->Seconds(0.2f);
     EXPECT_EQ(Row(list.m_ItemsInPanel, 0).IconPlaceholder->m_Sprite, "s1") << "level 3 wraps round two icons";
     EXPECT_FALSE(Row(list.m_ItemsInPanel, 2).ButtonStatus());
 
-    // The hire is committed with the purchase: it is there after a restart.
+    // The levels are committed with the purchase; the hire's own key is the counter's to write.
     w.reset();
     Engine::Runtime rt(Engine::RuntimeConfig{.dataDirectory = m_Data.Path()});
     auto& storage = rt.AddSystem<Engine::StorageService>(rt);
-    const nlohmann::json* hired =
-        storage.GetFileStore(DBManager::DB_FILE_NAME).Find(SalonCounter::STRING_CASHIER_KEY);
-    ASSERT_NE(hired, nullptr);
-    EXPECT_EQ(*hired, true);
+    Engine::FileStore& db = storage.GetFileStore(DBManager::DB_FILE_NAME);
+    ASSERT_NE(db.Find("CASHIER"), nullptr);
+    EXPECT_EQ(db.Find("STRING_CASHIER_KEY"), nullptr);
 }
 
 TEST_F(UpgradePanelListTest, TheListShowsASecondAfterItsCameraUnlessHiddenFirst) {
-    RecordingListPanel& list = MakeList();
+    UpgradePanelManager& list = MakeList();
     Engine::GameObject& cam = w->Runtime().CreateGameObject("Zoom Camera");
     cam.SetActive(false);
 

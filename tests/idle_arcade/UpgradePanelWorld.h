@@ -17,8 +17,8 @@
 #include "fixtures/LogCapture.h"
 #include "fixtures/SceneFixture.h"
 #include "fixtures/TempDir.h"
-#include "foundation/GameComponents.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/MultiTabUpgradePanel.h"
 #include "idle_arcade/TabButtonUI.h"
 #include "idle_arcade/TabPanelItemUI.h"
@@ -27,10 +27,8 @@
 #include "idle_arcade/UpgradeMultiTabBrain.h"
 #include "idle_arcade/UpgradesHandler.h"
 #include "publisher_sdk/OrvexSDK.h"
-#include "salon/CurrencyManager.h"
-#include "salon/SalonManager.h"
-#include "salon/StylistsManager.h"
 #include "screens/CameraSwitcher.h"
+#include "tests/idle_arcade/IdleArcadeKinds.h"
 #include "tests/monetisation/AdsManagerTestFixture.h"
 
 namespace PanelTesting {
@@ -53,8 +51,6 @@ inline void ResetSingletons() {
     SingletonInstance<TarvoSDK>::ResetForTests();
     SingletonMB<UpgradesHandler>::ResetForTests();
     SingletonMB<CameraSwitcher>::ResetForTests();
-    SingletonMB<StylistsManager>::ResetForTests();
-    SingletonMB<SalonManager>::ResetForTests();
     Quillon::HyperCasual::OrvexSDK::ResetForTests();
 }
 
@@ -114,7 +110,7 @@ public:
         m_UI = &rt.AddSystem<Engine::UISystem>(rt, Engine::Vector2{1280, 720});
         m_Input = &rt.AddSystem<Engine::InputSystem>();
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);
-        RegisterGameComponents(rt.Components());
+        RegisterKindsUpToIdleArcade(rt.Components());
         for (const char* t : {"UpgradeTabButton", "UpgradeTabPanel", "UpgradeTabItem", "UpgradePanel_Stylists",
                               "UpgradePanel_Hairstyles", "Zone_UpgradeBuilding_Stylists",
                               "Zone_UpgradeBuilding_Hairstyles", "Zone_UpgradeBuilding", "UpgradeListItem"})

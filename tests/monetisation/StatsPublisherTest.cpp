@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "foundation/GameController.h"
 #include "monetisation/StatsPublisher.h"
 #include "tests/platform/AnalyticsTestRuntime.h"
 
@@ -63,6 +66,39 @@ TEST(StatsPublisher, SendsEachCallToTheRightServices) {
             EXPECT_EQ(social[0].parameters, c.expected.social);  // no "_valueToSum": nothing to sum
         }
     }
+}
+
+TEST(StatsPublisher, OnTheGameManagersObjectItReportsTheKeptManagersLevelsOnce) {
+    using Tarvo::Tech::GameController;
+    GameController::ResetForTests();
+    AnalyticsTestRuntime fx;
+    Engine::Runtime& rt = fx.Start();
+    fx.InitSocial();
+    auto addManager = [&rt] {
+        Engine::GameObject& object = rt.CreateGameObject("GameController");
+        object.SetActive(false);
+        GameController& game = object.AddComponent<GameController>();
+        object.AddComponent<StatsPublisher>();
+        object.SetActive(true);
+        return &game;
+    };
+    GameController* kept = addManager();
+    addManager();  // a copy arriving later goes at once; its publisher must follow nothing
+    rt.Step();
+
+    kept->LevelStart();
+    kept->LevelComplete(false);
+    kept->LevelComplete(true);
+    std::vector<std::string> progression;
+    for (auto& e : fx.Store().Query(Platform::GameAnalytics::SERVICE, "progression"))
+        progression.push_back(e.parameters.value("status", "") + " " + e.parameters.value("progression01", ""));
+    EXPECT_EQ(progression, (std::vector<std::string>{"start Level-1", "fail Level-1", "complete Level-1"}));
+    auto social = fx.Store().Query(Platform::FacebookSdk::SERVICE, "fb_mobile_level_achieved");
+    ASSERT_EQ(social.size(), 2u);
+    EXPECT_EQ(social[0].parameters["Success"], 0);
+    EXPECT_EQ(social[1].parameters["Success"], 1);
+    fx.Stop();
+    GameController::ResetForTests();
 }
 
 TEST(StatsPublisher, FailingServicesNeverReachTheGame) {

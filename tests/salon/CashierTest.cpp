@@ -38,14 +38,14 @@ TEST_F(Cashier, HiringAgainNeverAddsASecondCashier) {
     const Hire byUpgrade = [](CounterWorld& w, SalonCounter&) {
         w.Upgrades().IncrementUpgradableLevel(Upgradable::CASHIER);
     };
-    const Hire byPanel = [](CounterWorld&, SalonCounter& c) { c.ActivatePermanentCashierForFirstTime(); };
+    const Hire byCall = [](CounterWorld&, SalonCounter& c) { c.ActivatePermanentCashierForFirstTime(); };
     struct Case {
         const char* what;
         Hire first, second;
     };
     const Case cases[] = {{"upgrade bought twice", byUpgrade, byUpgrade},
-                          {"upgrade, then the panel's call", byUpgrade, byPanel},
-                          {"the panel's call twice", byPanel, byPanel}};
+                          {"upgrade, then the direct call", byUpgrade, byCall},
+                          {"the direct call twice", byCall, byCall}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CounterDirs caseDirs;

@@ -22,43 +22,43 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/services/Animator.h"
+#include "engine/services/Camera.h"
+#include "engine/services/CameraService.h"
 #include "engine/services/EventJournal.h"
 #include "engine/services/HapticsService.h"
 #include "engine/services/ParticleService.h"
 #include "engine/services/StorageService.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/services/Camera.h"
-#include "engine/services/CameraService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "salon/CurrencyMover.h"
-#include "salon/ObjectPool.h"
-#include "salon/PlayerController.h"
-#include "salon/PlayerStackManager.h"
 #include "fixtures/TempDir.h"
 #include "foundation/DBManager.h"
-#include "foundation/GameComponents.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
+#include "idle_arcade/HapticManager.h"
+#include "idle_arcade/SettingsManager.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradesHandler.h"
 #include "salon/CashierController.h"
-#include "salon/CurrencyManager.h"
+#include "salon/CurrencyMover.h"
 #include "salon/CustomerAI.h"
 #include "salon/GameManager.h"
-#include "salon/HapticManager.h"
+#include "salon/ObjectPool.h"
 #include "salon/OnboardingManager.h"
 #include "salon/ParticleManager.h"
+#include "salon/PlayerController.h"
+#include "salon/PlayerStackManager.h"
 #include "salon/SalonChair.h"
 #include "salon/SalonCounter.h"
 #include "salon/SalonManager.h"
-#include "salon/SettingsManager.h"
 #include "salon/StackCounterZone.h"
-#include "salon/StylistController.h"
 #include "salon/StackItem.h"
+#include "salon/StylistController.h"
 #include "salon/StylistsManager.h"
 #include "screens/CameraSwitcher.h"
+#include "tests/salon/SalonKinds.h"
 
 namespace CounterTesting {
 
@@ -107,7 +107,7 @@ public:
             Engine::RuntimeConfig{.dataDirectory = dirs.data.Path(), .contentDirectory = dirs.content.Path()});
         Engine::Runtime& rt = *m_Runtime;
         Engine::SceneLoader::Install(rt, dirs.content.Path());
-        RegisterGameComponents(rt.Components());
+        RegisterKindsUpToSalon(rt.Components());
         rt.AddSystem<Engine::StorageService>(rt);
         rt.AddSystem<Engine::UISystem>(rt);
         rt.AddSystem<Engine::CameraService>(rt);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/navigation/NavFloor.h"
-#include "foundation/GameComponents.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/EventJournal.h"
@@ -30,6 +29,7 @@
 #include "salon/SalonChair.h"
 #include "salon/SalonManager.h"
 #include "screens/CameraSwitcher.h"
+#include "tests/salon/SalonKinds.h"
 #include "tests/salon/SalonRun.h"
 
 namespace FloorTesting {
@@ -67,7 +67,7 @@ public:
     explicit Floor(FloorDirs& dirs, float playerHaircutTime = 3, float haircutChance = 1, float dyeChance = 0)
         : m_Run((ResetFloorSingletons(), dirs.data.Path()), dirs.content.Path()) {
         Engine::Runtime& rt = Runtime();
-        RegisterGameComponents(rt.Components());
+        RegisterKindsUpToSalon(rt.Components());
         rt.AddSystem<Engine::NavigationSystem>(rt);
         rt.AddSystem<Engine::PhysicsSystem>();
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);

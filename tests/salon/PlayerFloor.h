@@ -11,12 +11,12 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/services/EventJournal.h"
-#include "foundation/GameComponents.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradesHandler.h"
 #include "salon/OnboardingManager.h"
 #include "salon/PlayerController.h"
 #include "screens/CameraSwitcher.h"
+#include "tests/salon/SalonKinds.h"
 #include "tests/salon/SalonRun.h"
 
 namespace PlayerTesting {
@@ -38,7 +38,7 @@ public:
         ResetPlayerSingletons();
         m_Run = std::make_unique<SalonRun>(data, ShippedContent());
         Engine::Runtime& rt = m_Run->Runtime();
-        Tarvo::Tech::RegisterGameComponents(rt.Components());
+        RegisterKindsUpToSalon(rt.Components());
         rt.AddSystem<Engine::PhysicsSystem>();
         Engine::NavigationSettings nav;
         nav.build.cellSize = 0.2f;  // a bare floor needs no finer surface

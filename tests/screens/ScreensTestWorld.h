@@ -25,7 +25,6 @@
 #include "foundation/TarvoSDK.h"
 #include "screens/CameraSwitcher.h"
 #include "screens/CanvasManager.h"
-#include "salon/SalonComponents.h"
 #include "screens/ScreensComponents.h"
 #include "tests/fixtures/SceneFixture.h"
 
@@ -62,7 +61,6 @@ public:
         Engine::RegisterServiceComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
         Tarvo::Tech::RegisterScreensComponents(rt.Components());
-        Tarvo::Tech::RegisterSalonComponents(rt.Components());  // the shipped game canvas shows the coin panel
     }
     ~ScreensWorld() { ResetSingletons(); }
 

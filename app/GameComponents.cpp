@@ -1,4 +1,4 @@
-#include "foundation/GameComponents.h"
+#include "app/GameComponents.h"
 
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"

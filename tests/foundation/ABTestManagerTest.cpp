@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "foundation/ABTestManager.h"
 #include "foundation/Constants.h"
-#include "monetisation/ABTestManager.h"
-#include "tests/platform/AnalyticsTestRuntime.h"
+#include "tests/foundation/FoundationFixture.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ protected:
     void TearDown() override { ABTestManager::ResetForTests(); }
 
     // A run whose preferences hold that treatment (none: the key is absent).
-    static ABTestManager& StartWith(AnalyticsTestRuntime& fx, std::optional<std::string> stored) {
+    static ABTestManager& StartWith(FoundationFixture& fx, std::optional<std::string> stored) {
         ABTestManager::ResetForTests();
         fx.Start();
-        if (stored) fx.Preferences().SetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT, *stored);
+        if (stored) fx.Prefs().SetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT, *stored);
         return *ABTestManager::Instance();
     }
 };
@@ -38,7 +38,7 @@ TEST_F(ABTestManagerTest, InitializeTakesTheCohortFromTheStoredTreatment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<none>"));
-        AnalyticsTestRuntime fx;
+        FoundationFixture fx;
         ABTestManager& ab = StartWith(fx, c.stored);
         EXPECT_EQ(ab.CurrentCohort(), Cohort::Control);  // until Initialize
         ab.Initialize();
@@ -63,11 +63,11 @@ TEST_F(ABTestManagerTest, SettingATreatmentStoresOnlyTheFirstButTheRunFollowsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<none>") + " <- " + c.set);
-        AnalyticsTestRuntime fx;
+        FoundationFixture fx;
         ABTestManager& ab = StartWith(fx, c.stored);
         ab.Initialize();
         ab.SetTreatment(c.set);
-        EXPECT_EQ(fx.Preferences().GetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT, ""), c.storedAfter);
+        EXPECT_EQ(fx.Prefs().GetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT, ""), c.storedAfter);
         EXPECT_EQ(ab.CurrentCohort(), c.cohort);
         EXPECT_EQ(ab.IsCohortAssigned(), c.assigned);
         EXPECT_EQ(ab.Treatment(), c.set);
@@ -75,14 +75,14 @@ TEST_F(ABTestManagerTest, SettingATreatmentStoresOnlyTheFirstButTheRunFollowsThe
 }
 
 TEST_F(ABTestManagerTest, TheFirstTreatmentIsWrittenAtOnceAndHoldsInTheNextRun) {
-    AnalyticsTestRuntime fx;
+    FoundationFixture fx;
     StartWith(fx, std::nullopt).SetTreatment("C");
     // Only what was handed to the writer reaches the file: the set itself must have saved.
     auto* storage = fx.Runtime().GetSystem<Engine::StorageService>();
     ASSERT_TRUE(storage->Writer().Flush());
     {
         Engine::StorageWriter writer;
-        Engine::Preferences onDisk(fx.Preferences().Path(), writer);
+        Engine::Preferences onDisk(fx.Prefs().Path(), writer);
         EXPECT_EQ(onDisk.GetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT), "C");
     }
     fx.Stop();
@@ -93,7 +93,7 @@ TEST_F(ABTestManagerTest, TheFirstTreatmentIsWrittenAtOnceAndHoldsInTheNextRun) 
 }
 
 TEST_F(ABTestManagerTest, IsOnePersistentInstance) {
-    AnalyticsTestRuntime fx;
+    FoundationFixture fx;
     fx.Start();
     ABTestManager* ab = ABTestManager::Instance();
     ASSERT_NE(ab, nullptr);

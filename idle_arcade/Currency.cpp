@@ -1,4 +1,4 @@
-#include "salon/Currency.h"
+#include "idle_arcade/Currency.h"
 
 namespace Tarvo::Tech {
 

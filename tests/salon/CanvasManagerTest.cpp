@@ -5,10 +5,11 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "salon/SalonComponents.h"
 #include "screens/Appreciation.h"
 #include "screens/CanvasEntity.h"
 #include "screens/CanvasManager.h"
-#include "ScreensTestWorld.h"
+#include "tests/screens/ScreensTestWorld.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr const char* kShippedCanvases = R"({"objects": [{"template": "ScreenCan
 class CanvasManagerTest : public testing::Test {
 protected:
     CanvasManagerTest() {
+        Tarvo::Tech::RegisterSalonComponents(world.Runtime().Components());  // the game canvas shows the coin panel
         world.UseShippedTemplates(
             {"ScreenCanvases", "StartScreenCanvas", "GameSceneCanvas", "GameOverSuccessCanvas", "GameOverFailCanvas", "Coin"});
         world.SetBuildList({"Level"});

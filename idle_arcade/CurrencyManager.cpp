@@ -1,9 +1,8 @@
-#include "salon/CurrencyManager.h"
+#include "idle_arcade/CurrencyManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/StorageService.h"
-#include "salon/CurrencyMover.h"
 
 namespace Tarvo::Tech {
 
@@ -34,7 +33,6 @@ void CurrencyManager::Write(Currency currency, int value) {
         prefs->SetInt(KeyFor(currency), value);
         prefs->Save();
     }
-    if (m_CurrencyMover) m_CurrencyMover->UpdateCurrencyText(currency, value);
     OnCurrencyCountChanged.Invoke(currency, value);
 }
 
@@ -50,20 +48,20 @@ void CurrencyManager::ReduceCurrencyCountBy(Currency currency, int value) {
 
 void CurrencyManager::MoveToCanvas(Currency currency, Engine::GameObject& fromPosition, int count) {
     Engine::GameObject* panel = m_CoinPanel ? m_CoinPanel.Get() : m_MoverPanel.Get();
-    if (m_CurrencyMover && panel) m_CurrencyMover->MoveObjectToCanvas(currency, fromPosition, *panel, count);
+    if (panel) OnMoveToCanvas.Invoke(currency, fromPosition, *panel, count);
 }
 
 void CurrencyManager::MoveFromCanvas(Currency currency, Engine::GameObject& toPosition, int count) {
     Engine::GameObject* panel = m_CoinPanel ? m_CoinPanel.Get() : m_MoverPanel.Get();
-    if (m_CurrencyMover && panel) m_CurrencyMover->MoveObjectFromCanvas(currency, *panel, toPosition, count);
+    if (panel) OnMoveFromCanvas.Invoke(currency, *panel, toPosition, count);
 }
 
-void CurrencyManager::RegisterMover(CurrencyMover& mover, Engine::GameObject* coinPanel) {
+void CurrencyManager::RegisterMover(Engine::Component& mover, Engine::GameObject* coinPanel) {
     m_CurrencyMover = &mover;
     m_MoverPanel = coinPanel;
 }
 
-void CurrencyManager::UnregisterMover(CurrencyMover& mover) {
+void CurrencyManager::UnregisterMover(Engine::Component& mover) {
     if (m_CurrencyMover.Get() != &mover) return;
     m_CurrencyMover = nullptr;
     m_MoverPanel = nullptr;

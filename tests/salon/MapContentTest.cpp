@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "foundation/GameComponents.h"
-
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,6 +12,7 @@
 #include "salon/SalonCounter.h"
 #include "salon/StackCounterZone.h"
 #include "tests/idle_arcade/MapTestWorld.h"
+#include "tests/salon/SalonKinds.h"
 
 namespace MapTesting {
 namespace {
@@ -25,7 +24,7 @@ class MapContentTest : public MapTest {};
 TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBuildings) {
     TempDir data("map-shipped");
     MapRun run(ShippedContent(), data.Path(), 1.f / 60.f);
-    Tarvo::Tech::RegisterGameComponents(run.Runtime().Components());  // the zone templates hold every kind
+    RegisterKindsUpToSalon(run.Runtime().Components());  // the zone templates hold every kind
     Engine::GameObject& object = run.Runtime().CreateGameObject("Map");
     MapMaker& maker = object.AddComponent<MapMaker>();
     maker.m_MapObjectAsset = "Maps/SalonMap";
@@ -83,7 +82,7 @@ TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBu
 TEST_F(MapContentTest, SalonSceneBuildsTheMapWhenItLoads) {
     TempDir data("map-scene");
     MapRun run(ShippedContent(), data.Path(), 1.f / 60.f);
-    Tarvo::Tech::RegisterGameComponents(run.Runtime().Components());  // the shipped scene holds every kind
+    RegisterKindsUpToSalon(run.Runtime().Components());  // the shipped scene holds every kind
     std::string error;
     ASSERT_TRUE(run.Runtime().Scenes().LoadSceneNow("Salon", &error)) << error;
     auto* maker = run.Runtime().FindObjectOfType<MapMaker>();

@@ -1,4 +1,4 @@
-#include "monetisation/ABTestManager.h"
+#include "foundation/ABTestManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/StorageService.h"

@@ -1,4 +1,4 @@
-#include "salon/SettingsManager.h"
+#include "idle_arcade/SettingsManager.h"
 
 #include "engine/base/Log.h"
 #include "foundation/TarvoSDK.h"

@@ -1,9 +1,9 @@
-#include "salon/HapticManager.h"
+#include "idle_arcade/HapticManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "foundation/TarvoSDK.h"
-#include "salon/SettingsManager.h"
+#include "idle_arcade/SettingsManager.h"
 
 namespace Tarvo::Tech {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "foundation/ITarvoManager.h"
-#include "salon/Currency.h"
+#include "idle_arcade/Currency.h"
 
 namespace Engine {
 class Preferences;
@@ -17,10 +17,8 @@ class Preferences;
 
 namespace Tarvo::Tech {
 
-class CurrencyMover;
-
 // The salon's money: one balance per currency, saved in the preferences store at every change.
-// The scene's CurrencyMover registers itself here to show the balance and the flying coins.
+// The scene's CurrencyMover registers itself here and shows what the events below announce.
 class CurrencyManager : public Engine::Component, public ITarvoManager {
 public:
     static constexpr const char* KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT =
@@ -33,7 +31,8 @@ public:
     };
 
     std::map<Currency, int32_t> m_CurrencyToCountDict;
-    Engine::Ref<CurrencyMover> m_CurrencyMover;
+    // The scene's CurrencyMover, which lives in a folder above this one.
+    Engine::Ref<Engine::Component> m_CurrencyMover;
     // The screen element coins fly to and from; the registering mover's panel when unset.
     Engine::Ref<Engine::GameObject> m_CoinPanel;
     // Keyboard shortcuts for development (C: +100 coins, X: delete every preference).
@@ -42,6 +41,9 @@ public:
 
     // Raised after every change of a balance, once it is saved: (currency, new balance).
     Engine::Event<Currency, int> OnCurrencyCountChanged;
+    // Raised by MoveToCanvas and MoveFromCanvas for the coin display: (currency, from, to, count).
+    Engine::Event<Currency, Engine::GameObject&, Engine::GameObject&, int> OnMoveToCanvas;
+    Engine::Event<Currency, Engine::GameObject&, Engine::GameObject&, int> OnMoveFromCanvas;
 
     // The preferences key of a currency's balance.
     static std::string KeyFor(Currency currency);
@@ -59,8 +61,8 @@ public:
     void MoveToCanvas(Currency currency, Engine::GameObject& fromPosition, int count);
     void MoveFromCanvas(Currency currency, Engine::GameObject& toPosition, int count);
 
-    void RegisterMover(CurrencyMover& mover, Engine::GameObject* coinPanel);
-    void UnregisterMover(CurrencyMover& mover);
+    void RegisterMover(Engine::Component& mover, Engine::GameObject* coinPanel);
+    void UnregisterMover(Engine::Component& mover);
 
     // A development key press; false (and nothing happens) unless the shortcuts are on.
     bool HandleDevelopmentKey(char key);
