@@ -15,23 +15,44 @@ if(SALON_SANITIZE)
   add_link_options(-fsanitize=${SALON_SANITIZE})
 endif()
 
-# salon_module(NAME DIR DEPS...): a static library of every .cpp in DIR (recursively).
+# salon_include_view(VAR NAME FOLDERS...): an include root in the build tree in which only the
+# named top-level folders exist (links to the sources), so that code compiled with it cannot even
+# find the headers of any other folder. VAR receives its path.
+function(salon_include_view var name)
+  set(view ${CMAKE_BINARY_DIR}/include_views/${name})
+  file(MAKE_DIRECTORY ${view})
+  file(GLOB stale LIST_DIRECTORIES true ${view}/*)
+  if(stale)
+    file(REMOVE ${stale})  # removes the links only, never what they point to
+  endif()
+  foreach(folder ${ARGN})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+  endforeach()
+  set(${var} ${view} PARENT_SCOPE)
+endfunction()
+
+# salon_module(NAME DIR DEPS...): a static library of every .cpp in DIR (recursively). It sees
+# the top-level folder of DIR only (an engine module sees engine/).
 function(salon_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" top ${dir})
+  salon_include_view(view ${top} ${top})
+  target_include_directories(${name} PUBLIC ${view})
   target_link_libraries(${name} PUBLIC ${ARGN})
   salon_warnings(${name})
 endfunction()
 
-# salon_tests(NAME DIR DEPS...): one GoogleTest executable of every .cpp in tests/DIR.
+# salon_tests(NAME DIR DEPS...): one GoogleTest executable of every .cpp in tests/DIR. Besides
+# the test folders it sees only what its DEPS see, so a folder's tests keep the folder's order.
 function(salon_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  salon_include_view(view tests tests)
+  target_include_directories(${name} PRIVATE ${view} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SALON_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
     SALON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

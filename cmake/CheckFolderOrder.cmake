@@ -1,0 +1,56 @@
+# cmake -DSOURCE_DIR=<repo> -DORDER="engine;platform;..." -P CheckFolderOrder.cmake
+# Reads every #include "folder/..." of every folder and of its tests (tests/<folder>/) and fails
+# on one that names a folder later in ORDER. The include roots of the build refuse such an
+# include in compiled code already; this also covers headers that nothing compiles yet and says
+# which rule broke. Shared test fixtures (tests/fixtures/) serve every folder: engine only.
+if(NOT SOURCE_DIR OR NOT ORDER)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<repo> -DORDER=<folders> -P CheckFolderOrder.cmake")
+endif()
+string(REPLACE ";" " < " order_text "${ORDER}")
+
+set(failures 0)
+# Names the file and include, and counts it (for check_tree's caller too).
+macro(report why)
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+  message("${rel}: #include \"${path}\": ${why}")
+  math(EXPR failures "${failures} + 1")
+  set(failures ${failures} PARENT_SCOPE)
+endmacro()
+
+function(check_tree folder tree)
+  list(FIND ORDER ${folder} at)
+  file(GLOB_RECURSE files ${tree}/*.h ${tree}/*.hpp ${tree}/*.cpp ${tree}/*.inl)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" path "${line}")
+      string(REGEX REPLACE "^tests/" "" path "${path}")
+      if(path MATCHES "(^|/)\\.\\./")
+        report("a path that climbs out of its folder escapes the order")
+        continue()
+      endif()
+      if(NOT path MATCHES "/")
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*" "" target "${path}")
+      list(FIND ORDER ${target} target_at)
+      if(target_at GREATER at)
+        report("${folder}/ may include only folders before it")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+foreach(folder ${ORDER})
+  foreach(tree ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/tests/${folder})
+    if(IS_DIRECTORY ${tree})
+      check_tree(${folder} ${tree})
+    endif()
+  endforeach()
+endforeach()
+check_tree(engine ${SOURCE_DIR}/tests/fixtures)
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include(s) against the folder order: ${order_text}")
+endif()
+message(STATUS "every include follows the folder order: ${order_text}")
