@@ -47,7 +47,7 @@ endfunction()
 
 salon_game_folder(logging DEPENDS engine)
 salon_game_folder(core DEPENDS engine logging LIBS OpenSSL::Crypto)
-salon_game_folder(publisher_sdk DEPENDS engine logging core LIBS pugixml::pugixml)
+salon_game_folder(publisher_sdk DEPENDS engine platform logging core LIBS pugixml::pugixml)
 salon_game_folder(foundation DEPENDS engine)
 salon_game_folder(monetisation DEPENDS engine platform publisher_sdk foundation)
 salon_game_folder(screens DEPENDS engine foundation)

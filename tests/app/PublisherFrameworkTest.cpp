@@ -16,7 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "fixtures/TempDir.h"
-#include "monetisation/ABTestManager.h"
+#include "foundation/ABTestManager.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
