@@ -159,14 +159,14 @@ NativeFirebaseAnalytics::~NativeFirebaseAnalytics() {
 
 bool NativeFirebaseAnalytics::HasConsent() const { return m_Core->consent; }
 
-void NativeFirebaseAnalytics::OnUpdate(Engine::Runtime&) {
+void NativeFirebaseAnalytics::OnUpdate(Engine::Runtime& runtime) {
     if (m_Upload.joinable()) {
         if (m_UploadDone) FinishUpload();
         return;
     }
     if (m_Settings.collectorAddress.empty()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_LastAttempt && now - *m_LastAttempt < std::chrono::duration<double>(m_Settings.intervalSeconds)) return;
+    const double now = runtime.GetClock().RealtimeSinceStartup();
+    if (m_LastAttempt && now - *m_LastAttempt < m_Settings.intervalSeconds) return;
     m_LastAttempt = now;
     StartUpload();
 }

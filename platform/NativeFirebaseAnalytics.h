@@ -60,7 +60,7 @@ private:
 
     std::shared_ptr<Core> m_Core;
     AnalyticsUploadSettings m_Settings;
-    std::optional<std::chrono::steady_clock::time_point> m_LastAttempt;
+    std::optional<double> m_LastAttempt;  // the engine's real time of the last upload attempt
     std::vector<int64_t> m_Sending;
     std::atomic<bool> m_UploadDone{false};
     std::atomic<long> m_UploadStatus{0};  // HTTP status, 0 for a transport failure

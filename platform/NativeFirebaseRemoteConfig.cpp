@@ -45,8 +45,6 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& t
 }  // namespace
 
 struct NativeFirebaseRemoteConfig::Core {
-    using Clock = std::chrono::steady_clock;
-
     Engine::Runtime& runtime;
     std::filesystem::path savedPath, defaultsPath;
 
@@ -55,7 +53,7 @@ struct NativeFirebaseRemoteConfig::Core {
     std::unique_ptr<Engine::HttpClient> http = std::make_unique<Engine::HttpClient>(1);
     std::map<std::string, std::string> values;
     std::optional<std::map<std::string, std::string>> lastGood;  // this run's last good answer
-    std::optional<Clock::time_point> lastGoodAt;
+    std::optional<double> lastGoodAt;  // the engine's real time when that fetch was asked for
     int minimumFetchInterval = 0;
     size_t completed = 0;
 
@@ -96,7 +94,9 @@ struct NativeFirebaseRemoteConfig::Core {
     std::string Fetch() {
         std::unique_lock lock(mutex);
         if (!http) return {};
-        if (lastGoodAt && Clock::now() - *lastGoodAt < std::chrono::seconds(minimumFetchInterval)) {
+        // Read on the main thread: the answer arrives on a worker, which must not read the clock.
+        const double now = runtime.GetClock().RealtimeSinceStartup();
+        if (lastGoodAt && now - *lastGoodAt < minimumFetchInterval) {
             values = *lastGood;
             ++completed;
             lock.unlock();
@@ -111,13 +111,13 @@ struct NativeFirebaseRemoteConfig::Core {
         Engine::HttpRequest request{.url = settings.address, .timeoutSeconds = settings.timeoutSeconds};
         request.connectTimeoutSeconds = settings.timeoutSeconds;
         // The client is joined before this Core goes, so the callback may use it.
-        http->Send(std::move(request), {.onComplete = [this](const Engine::HttpResponse& response) {
+        http->Send(std::move(request), {.onComplete = [this, now](const Engine::HttpResponse& response) {
                        if (!response.Ok()) return Answer(std::nullopt, response.errorMessage);
                        if (!response.Succeeded())
                            return Answer(std::nullopt, "HTTP status " + std::to_string(response.statusCode));
                        auto parsed = ParseParameters(response.body);
                        if (!parsed) return Answer(std::nullopt, "the answer is not a JSON object of parameters");
-                       Answer(std::move(parsed), {});
+                       Answer(std::move(parsed), {}, false, now);
                    }});
         return {};
     }
@@ -125,7 +125,7 @@ struct NativeFirebaseRemoteConfig::Core {
     // Settles one fetch: fresh values, or the reason there are none. Offline by the settings is no
     // fault worth a warning: the desktop game runs so by default.
     void Answer(std::optional<std::map<std::string, std::string>> fresh, const std::string& failure,
-                bool offline = false) {
+                bool offline = false, double askedAt = 0) {
         if (fresh) {
             std::string error;
             if (!WriteFileAtomically(savedPath, nlohmann::json(*fresh).dump(), error))
@@ -133,7 +133,7 @@ struct NativeFirebaseRemoteConfig::Core {
             std::lock_guard lock(mutex);
             values = *fresh;
             lastGood = std::move(fresh);
-            lastGoodAt = Clock::now();
+            lastGoodAt = askedAt;
             ++completed;
         } else {
             std::optional<std::map<std::string, std::string>> fallback;

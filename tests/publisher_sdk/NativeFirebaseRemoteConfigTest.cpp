@@ -166,7 +166,7 @@ TEST_F(NativeFirebaseRemoteConfigTest, NothingToFallBackOnRaisesFetchFailed) {
     EXPECT_EQ(Value("BannerRefreshTime"), "");
 }
 
-TEST_F(NativeFirebaseRemoteConfigTest, TheMinimumFetchIntervalServesTheLastAnswerWithoutARequest) {
+TEST_F(NativeFirebaseRemoteConfigTest, TheMinimumFetchIntervalInEngineTimeServesTheLastAnswerWithoutARequest) {
     m_Server.SetConfig(200, R"({"TESTER_GUI_ON": "TRUE"})");
     Start(Online());
     FirebaseRemoteConfig::Initialize();  // 3600 s between requests
@@ -176,6 +176,12 @@ TEST_F(NativeFirebaseRemoteConfigTest, TheMinimumFetchIntervalServesTheLastAnswe
     EXPECT_EQ(Fetch(), "fetched");
     EXPECT_EQ(m_Server.ConfigRequests(), 1);
     EXPECT_EQ(Value("TESTER_GUI_ON"), "TRUE");
+
+    // The interval runs on the engine's clock, so a headless hour is an hour.
+    m_Runtime->RunSeconds(3600);
+    EXPECT_EQ(Fetch(), "fetched");
+    EXPECT_EQ(m_Server.ConfigRequests(), 2);
+    EXPECT_EQ(Value("TESTER_GUI_ON"), "FALSE");
 }
 
 TEST_F(NativeFirebaseRemoteConfigTest, ShuttingDownDuringAFetchIsClean) {
