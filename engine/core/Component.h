@@ -1,4 +1,6 @@
 #pragma once
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -60,12 +62,23 @@ public:
     }
     bool HandleMessage(const std::string& method, const std::string& argument);
 
+    // The per-frame handlers a component can have; the runtime visits a component only in the
+    // phases whose handler its type overrides.
+    enum Phase : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+    template <typename T>
+    static constexpr uint8_t PhasesOf();
+
 private:
     friend class GameObject;
     friend class Runtime;
     friend class RoutineScheduler;
+    friend class ComponentRegistry;
 
     GameObject* m_GameObject = nullptr;
+    uint64_t m_AttachOrder = 0;  // order among all components ever attached: for look-ups by type
+    uint64_t m_AwakeOrder = 0;   // order of creation handlers: starts run in it
+    uint8_t m_Phases = kAllPhases;  // of unknown type (built elsewhere): visited in every phase
+    bool m_StartQueued = false;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
@@ -75,5 +88,26 @@ private:
     int m_RoutineCount = 0;
     std::unordered_map<std::string, MessageHandler> m_Messages;
 };
+
+// A handler counts as overridden unless `&T::Handler` is visibly the base's own; a private or
+// overloaded handler cannot be told apart and keeps its phase.
+template <typename T>
+concept InheritsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+concept InheritsUpdate = requires {
+    { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <typename T>
+concept InheritsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+
+template <typename T>
+constexpr uint8_t Component::PhasesOf() {
+    return static_cast<uint8_t>((InheritsFixedUpdate<T> ? 0 : kFixedUpdatePhase) | (InheritsUpdate<T> ? 0 : kUpdatePhase) |
+                                (InheritsLateUpdate<T> ? 0 : kLateUpdatePhase));
+}
 
 }  // namespace Engine

@@ -65,7 +65,11 @@ public:
     Builder<T> Register(std::string name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
-        info->create = [] { return std::make_unique<T>(); };
+        info->create = []() -> std::unique_ptr<Component> {
+            auto component = std::make_unique<T>();
+            component->m_Phases = Component::PhasesOf<T>();
+            return component;
+        };
         TypeInfo& ref = *info;
         m_Types[std::move(name)] = std::move(info);
         return Builder<T>(ref);

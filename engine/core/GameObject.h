@@ -46,6 +46,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->m_Phases = Component::PhasesOf<T>();
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;
@@ -110,6 +111,7 @@ private:
     bool m_ActiveInHierarchy = true;
     bool m_Building = false;  // created by a loader: no handlers until the whole tree is built
     bool m_DestroyQueued = false;
+    uint64_t m_SceneOrder = 0;  // when it joined its scene's list: look-ups by type keep that order
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
 };

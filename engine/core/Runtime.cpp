@@ -30,7 +30,8 @@ Runtime::~Runtime() {
     for (Scene* scene : {&m_Scenes.ActiveScene(), &m_Scenes.PersistentScene()})
         for (GameObject* root : scene->RootObjects())
             if (root->IsAlive()) DestroyNow(*root);
-    FreeDeadObjects();
+    m_InFrame = false;
+    FreeDeadObjects(true);
     m_Systems.clear();
     g_Current = m_PreviousCurrent;
 }
@@ -41,6 +42,7 @@ GameObject& Runtime::CreateGameObject(std::string name, GameObject* parent) {
     Scene& scene = SceneFor(parent);
     scene.m_Objects.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
     GameObject& g = *scene.m_Objects.back();
+    JoinedScene(g);
     if (parent) {
         g.m_Building = parent->m_Building;
         g.GetTransform().SetParent(parent, false);
@@ -78,13 +80,33 @@ void Runtime::ActivateTree(GameObject& g) {
 
 void Runtime::RegisterComponent(Component& c) {
     GameObject& g = c.GetGameObject();
+    c.m_AttachOrder = ++m_OrderCounter;
+    if (!g.IsAlive()) {
+        c.m_Dead = true;  // added to a destroyed object: it never runs, and goes with the object
+        return;
+    }
+    IndexComponent(c);
     if (!g.m_Building && g.ActiveInHierarchy()) AwakenComponent(c);
+}
+
+void Runtime::IndexComponent(Component& c) {
+    auto [it, added] = m_BucketOfType.try_emplace(std::type_index(typeid(c)), m_TypeBuckets.size());
+    if (added) m_TypeBuckets.push_back(std::make_unique<TypeBucket>());
+    m_TypeBuckets[it->second]->members.push_back(&c);
+}
+
+void Runtime::ForgetUnbuilt(Scene& scene) {
+    for (auto& o : scene.m_Objects)
+        for (auto& c : o->m_Components) {
+            auto& members = m_TypeBuckets[m_BucketOfType.at(std::type_index(typeid(*c)))]->members;
+            std::erase(members, c.get());
+        }
 }
 
 void Runtime::AwakenComponent(Component& c) {
     c.m_Awoken = true;
+    c.m_AwakeOrder = ++m_OrderCounter;
     m_Joining.push_back(&c);
-    m_StartQueue.push_back(&c);
     c.Awake();
     if (c.IsActiveAndEnabled()) SendEnable(c);
 }
@@ -92,6 +114,10 @@ void Runtime::AwakenComponent(Component& c) {
 void Runtime::SendEnable(Component& c) {
     if (c.m_EnableSent || !c.IsActiveAndEnabled()) return;
     c.m_EnableSent = true;
+    if (!c.m_Started && !c.m_StartQueued) {
+        c.m_StartQueued = true;
+        m_StartQueue.push_back(&c);
+    }
     c.OnEnable();
 }
 
@@ -118,29 +144,51 @@ void Runtime::OnActiveChanged(GameObject& g, bool wasActive) {
 
 void Runtime::RunStarts() {
     if (!m_Joining.empty()) {
-        m_Behaviours.insert(m_Behaviours.end(), m_Joining.begin(), m_Joining.end());
+        for (Component* c : m_Joining) {
+            m_Behaviours.push_back(c);
+            if (c->m_Phases & Component::kFixedUpdatePhase) m_FixedUpdaters.push_back(c);
+            if (c->m_Phases & Component::kUpdatePhase) m_Updaters.push_back(c);
+            if (c->m_Phases & Component::kLateUpdatePhase) m_LateUpdaters.push_back(c);
+        }
         m_Joining.clear();
     }
     if (m_StartQueue.empty()) return;
-    std::vector<Component*> queue;
-    queue.swap(m_StartQueue);
-    for (Component* c : queue) {
+    // Starts run in the order of the creation handlers. A component awoken before this pass and
+    // enabled by an earlier Start in it still starts in it; one awoken by a Start waits a frame.
+    const uint64_t awokenBefore = m_OrderCounter;
+    auto byAwakening = [](const Component* a, const Component* b) { return a->m_AwakeOrder < b->m_AwakeOrder; };
+    std::vector<Component*> batch;
+    batch.swap(m_StartQueue);
+    std::sort(batch.begin(), batch.end(), byAwakening);
+    size_t seen = 0;  // of m_StartQueue, entries already sorted out
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        c->m_StartQueued = false;
         // Destroyed before its first frame (a duplicate removing itself in Awake): it never starts.
         if (c->m_Dead || c->m_DestroyQueued || c->GetGameObject().IsDestroying()) continue;
-        if (!c->IsActiveAndEnabled()) {
-            m_StartQueue.push_back(c);  // starts once it is enabled
-            continue;
+        if (!c->IsActiveAndEnabled() || c->m_Started) continue;  // queued again when next enabled
+        StartNow(*c);
+        for (; seen < m_StartQueue.size(); ++seen) {
+            Component* late = m_StartQueue[seen];
+            if (late->m_AwakeOrder > awokenBefore || late->m_AwakeOrder < c->m_AwakeOrder) continue;
+            auto at = std::upper_bound(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(), late, byAwakening);
+            batch.insert(at, late);
+            m_StartQueue[seen] = nullptr;
         }
-        c->m_Started = true;
-        c->Start();
     }
+    std::erase(m_StartQueue, nullptr);
+}
+
+void Runtime::StartNow(Component& c) {
+    c.m_Started = true;
+    c.Start();
 }
 
 template <typename F>
-void Runtime::ForEachBehaviour(F&& f) {
-    const size_t count = m_Behaviours.size();  // components that join now are updated next frame
+void Runtime::ForEachBehaviour(const std::vector<Component*>& list, F&& f) {
+    const size_t count = list.size();  // components that join now are updated next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_Behaviours[i];
+        Component* c = list[i];
         if (c->m_EnableSent && c->m_Started && !c->m_Dead) f(*c);
     }
 }
@@ -151,7 +199,7 @@ void Runtime::FixedSteps() {
     int steps = 0;
     while (m_FixedAccumulator + 1e-7 >= fixed && steps < kMaxFixedStepsPerFrame) {
         m_Clock.SetFixedTime(m_Clock.FixedTime() + fixed);
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachBehaviour(m_FixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : m_Systems) s->OnFixedStep(*this, fixed);
         m_FixedAccumulator -= fixed;
         ++steps;
@@ -170,11 +218,11 @@ void Runtime::Step() {
     FixedSteps();
     m_MainThread.Drain();
     for (auto& s : m_Systems) s->OnInput(*this);
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachBehaviour(m_Updaters, [](Component& c) { c.Update(); });
     for (auto& s : m_Systems) s->OnUpdate(*this);
     m_Routines.RunFrame();
     for (auto& s : m_Systems) s->OnTweens(*this);
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachBehaviour(m_LateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (auto& s : m_Systems) s->OnLateUpdate(*this);
     m_Routines.RunEndOfFrame();
     m_InFrame = false;
@@ -219,7 +267,10 @@ void Runtime::FlushDestroyQueue() {
         std::vector<Component*> components;
         components.swap(m_ComponentDestroyQueue);
         for (Component* c : components)
-            if (!c->m_Dead) DestroyComponentNow(*c);
+            if (!c->m_Dead) {
+                DestroyComponentNow(*c);
+                if (c->GetGameObject().IsAlive()) m_ComponentsDied.push_back(c);
+            }
         std::vector<GameObject*> objects;
         objects.swap(m_DestroyQueue);
         for (GameObject* g : objects)
@@ -235,7 +286,8 @@ void Runtime::DestroyComponentNow(Component& c) {
     m_Routines.StopAll(c);
     c.m_Dead = true;
     c.Kill();
-    m_BehavioursDirty = true;
+    ++m_Corpses;
+    if (c.m_Awoken) ++m_BehaviourCorpses;
 }
 
 void Runtime::DestroyNow(GameObject& g) {
@@ -247,33 +299,55 @@ void Runtime::DestroyNow(GameObject& g) {
     const size_t count = g.m_Components.size();
     for (size_t i = 0; i < count; ++i) DestroyComponentNow(*g.m_Components[i]);
     g.Kill();
-    m_BehavioursDirty = true;
+    ++g.m_Scene->m_DeadCount;
+    ++m_Corpses;
+    m_Died.push_back(&g);
 }
 
-void Runtime::FreeDeadObjects() {
+void Runtime::FreeDeadObjects(bool compact) {
     if (m_InFrame) return;  // a loop may still hold the dead: the flush frees them
-    if (!m_BehavioursDirty) {
-        m_Scenes.FreeRetired();
-        return;
-    }
-    m_BehavioursDirty = false;
-    auto dead = [](Component* c) { return c->m_Dead; };
-    std::erase_if(m_Behaviours, dead);
-    std::erase_if(m_Joining, dead);
-    std::erase_if(m_StartQueue, dead);
-    for (Scene* scene : {&m_Scenes.ActiveScene(), &m_Scenes.PersistentScene()}) {
-        // Unlink the dead from the living before freeing them.
-        for (auto& o : scene->m_Objects) {
-            if (!o->IsAlive()) continue;
-            std::erase_if(o->m_Transform.m_Children, [](GameObject* c) { return !c->IsAlive(); });
-            if (o->m_Transform.m_Parent && !o->m_Transform.m_Parent->IsAlive()) {
-                o->m_Transform.m_Parent = nullptr;
-                o->m_Transform.Changed();
+    // Only the parents of the dead and the owners of lone dead components are touched here.
+    for (GameObject* g : m_Died) {
+        Transform& t = g->m_Transform;
+        if (t.m_Parent && t.m_Parent->IsAlive()) std::erase(t.m_Parent->m_Transform.m_Children, g);
+        for (GameObject* child : t.m_Children)
+            if (child->IsAlive() && child->m_Transform.m_Parent == g) {
+                child->m_Transform.m_Parent = nullptr;
+                child->m_Transform.Changed();
             }
-            std::erase_if(o->m_Components, [](const std::unique_ptr<Component>& c) { return c->m_Dead; });
-        }
-        std::erase_if(scene->m_Objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
     }
+    m_Died.clear();
+    for (Component* c : m_ComponentsDied) {
+        GameObject& owner = c->GetGameObject();
+        if (!owner.IsAlive()) continue;  // it goes with its object
+        auto it = std::find_if(owner.m_Components.begin(), owner.m_Components.end(),
+                               [c](const std::unique_ptr<Component>& o) { return o.get() == c; });
+        if (it == owner.m_Components.end()) continue;
+        m_ComponentGraveyard.push_back(std::move(*it));
+        owner.m_Components.erase(it);
+    }
+    m_ComponentsDied.clear();
+    // A replaced scene is freed only once no list points into it.
+    if (m_Scenes.HasRetired()) compact = true;
+    // Compacting walks every list: done once the dead are an eighth of the living, it costs a
+    // few visits per death however large the scene.
+    constexpr size_t kMinCorpses = 64;
+    if (compact || (m_Corpses >= kMinCorpses && m_Corpses * 8 >= m_Behaviours.size())) Compact();
+}
+
+void Runtime::Compact() {
+    auto dead = [](Component* c) { return c->m_Dead; };
+    for (auto* list : {&m_Behaviours, &m_FixedUpdaters, &m_Updaters, &m_LateUpdaters, &m_Joining, &m_StartQueue})
+        std::erase_if(*list, dead);
+    for (auto& bucket : m_TypeBuckets) std::erase_if(bucket->members, dead);
+    for (Scene* scene : {&m_Scenes.ActiveScene(), &m_Scenes.PersistentScene()}) {
+        if (scene->m_DeadCount == 0) continue;
+        std::erase_if(scene->m_Objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+        scene->m_DeadCount = 0;
+    }
+    m_ComponentGraveyard.clear();
+    m_Corpses = 0;
+    m_BehaviourCorpses = 0;
     m_Scenes.FreeRetired();  // last: the lists above no longer point into them
 }
 
@@ -293,6 +367,7 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
         to.m_Objects.push_back(std::move(*it));
         from.m_Objects.erase(it);
         g->m_Scene = &to;
+        JoinedScene(*g);
     }
 }
 
@@ -320,6 +395,54 @@ GameObject* Runtime::FindIncludingInactive(std::string_view name) const {
         if (!found && g.Name() == name) found = &g;
     });
     return found;
+}
+
+const std::vector<size_t>& Runtime::BucketsMatching(std::type_index query, TypeTest test) const {
+    TypeQuery& q = m_TypeQueries[query];
+    for (; q.seen < m_TypeBuckets.size(); ++q.seen) q.untested.push_back(q.seen);
+    // A bucket is judged by one of its live members; an empty one waits until it has some.
+    std::erase_if(q.untested, [&](size_t b) {
+        for (Component* c : m_TypeBuckets[b]->members)
+            if (!c->m_Dead) {
+                if (test(*c)) q.matches.push_back(b);
+                return true;
+            }
+        return false;
+    });
+    return q.matches;
+}
+
+bool Runtime::Findable(const Component& c, bool includeInactive) const {
+    if (c.m_Dead || !c.IsAlive()) return false;
+    const GameObject& g = *c.m_GameObject;
+    if (!g.IsAlive() || g.m_Building) return false;
+    if (g.m_Scene != &m_Scenes.ActiveScene() && g.m_Scene != &m_Scenes.PersistentScene()) return false;
+    return includeInactive || g.ActiveInHierarchy();
+}
+
+bool Runtime::FindsBefore(const Component& a, const Component& b) const {
+    const GameObject& ga = *a.m_GameObject;
+    const GameObject& gb = *b.m_GameObject;
+    const bool pa = ga.m_Scene == &m_Scenes.PersistentScene();
+    const bool pb = gb.m_Scene == &m_Scenes.PersistentScene();
+    if (pa != pb) return pa;
+    if (ga.m_SceneOrder != gb.m_SceneOrder) return ga.m_SceneOrder < gb.m_SceneOrder;
+    return a.m_AttachOrder < b.m_AttachOrder;
+}
+
+Component* Runtime::FirstOfType(std::type_index query, TypeTest test, bool includeInactive) const {
+    Component* best = nullptr;
+    for (size_t b : BucketsMatching(query, test))
+        for (Component* c : m_TypeBuckets[b]->members)
+            if (Findable(*c, includeInactive) && (!best || FindsBefore(*c, *best))) best = c;
+    return best;
+}
+
+void Runtime::AllOfType(std::type_index query, TypeTest test, bool includeInactive, std::vector<Component*>& out) const {
+    for (size_t b : BucketsMatching(query, test))
+        for (Component* c : m_TypeBuckets[b]->members)
+            if (Findable(*c, includeInactive)) out.push_back(c);
+    std::sort(out.begin(), out.end(), [this](const Component* a, const Component* b) { return FindsBefore(*a, *b); });
 }
 
 void Runtime::SetApplicationFocus(bool hasFocus) {

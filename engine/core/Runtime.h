@@ -76,22 +76,19 @@ public:
     // First active object with that name, in the active scene or the persistent one.
     GameObject* Find(std::string_view name) const;
     GameObject* FindIncludingInactive(std::string_view name) const;
+    // Served by an index by type: no walk over the objects. Order as ForEachObject.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachObject([&](GameObject& g) {
-            if (found || (!includeInactive && !g.ActiveInHierarchy())) return;
-            found = g.GetComponent<T>();
-        });
-        return found;
+        Component* found = FirstOfType(std::type_index(typeid(T)), &IsA<T>, includeInactive);
+        return found ? dynamic_cast<T*>(found) : nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        AllOfType(std::type_index(typeid(T)), &IsA<T>, includeInactive, found);
         std::vector<T*> out;
-        ForEachObject([&](GameObject& g) {
-            if (!includeInactive && !g.ActiveInHierarchy()) return;
-            for (T* t : g.GetComponents<T>()) out.push_back(t);
-        });
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     // Every live object: persistent ones first, then the active scene's, in creation order.
@@ -124,28 +121,58 @@ public:
         return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    size_t LiveComponentCount() const { return m_Behaviours.size(); }
+    // Awake components not destroyed.
+    size_t LiveComponentCount() const { return m_Behaviours.size() + m_Joining.size() - m_BehaviourCorpses; }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
 
+    using TypeTest = bool (*)(const Component&);
+    template <typename T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    // Components of one concrete type, in attach order (the dead stay until the next compaction).
+    struct TypeBucket {
+        std::vector<Component*> members;
+    };
+    // Which buckets hold components of a queried type; buckets not yet judged wait in `untested`.
+    struct TypeQuery {
+        std::vector<size_t> matches;
+        std::vector<size_t> untested;
+        size_t seen = 0;
+    };
+    const std::vector<size_t>& BucketsMatching(std::type_index query, TypeTest test) const;
+    bool Findable(const Component& c, bool includeInactive) const;
+    Component* FirstOfType(std::type_index query, TypeTest test, bool includeInactive) const;
+    void AllOfType(std::type_index query, TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
+    // Look-up order: persistent scene first, then objects and components in the order they joined.
+    bool FindsBefore(const Component& a, const Component& b) const;
+
     void RegisterComponent(Component& c);
+    void IndexComponent(Component& c);
+    void ForgetUnbuilt(Scene& scene);
+    void JoinedScene(GameObject& g) { g.m_SceneOrder = ++m_OrderCounter; }
     void AwakenComponent(Component& c);
     void ActivateTree(GameObject& g);
     void SendEnable(Component& c);
     void SendDisable(Component& c);
     void OnActiveChanged(GameObject& g, bool wasActive);
     void RunStarts();
+    void StartNow(Component& c);
     void FixedSteps();
     void FlushDestroyQueue();
     void DestroyNow(GameObject& g);
     void DestroyComponentNow(Component& c);
     Scene& SceneFor(GameObject* parent);
-    void FreeDeadObjects();
+    // Unlinks what died from the living; the lists and memory are compacted once enough has died
+    // (or when a replaced scene is to be freed, or `compact` asks for it).
+    void FreeDeadObjects(bool compact = false);
+    void Compact();
     template <typename F>
-    void ForEachBehaviour(F&& f);
+    void ForEachBehaviour(const std::vector<Component*>& list, F&& f);
 
     RuntimeConfig m_Config;
     Clock m_Clock;
@@ -158,14 +185,23 @@ private:
     std::unordered_map<std::type_index, System*> m_SystemIndex;
     std::function<void(Runtime&)> m_Render;
 
-    std::vector<Component*> m_Behaviours;  // awake components, in creation order
+    std::vector<Component*> m_Behaviours;    // awake components, in creation order
+    std::vector<Component*> m_FixedUpdaters;  // of them, those with a FixedUpdate handler (and so on)
+    std::vector<Component*> m_Updaters;
+    std::vector<Component*> m_LateUpdaters;
     std::vector<Component*> m_Joining;     // awoken this frame: updated from the next frame
-    std::vector<Component*> m_StartQueue;
+    std::vector<Component*> m_StartQueue;  // enabled, never started: filled by enable, emptied by starts
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
-    std::vector<std::unique_ptr<GameObject>> m_Graveyard;  // destroyed; freed at the flush
-    std::vector<std::unique_ptr<Component>> m_ComponentGraveyard;
-    bool m_BehavioursDirty = false;
+    std::vector<GameObject*> m_Died;             // since the last pass: unlinked from living parents
+    std::vector<Component*> m_ComponentsDied;    // destroyed alone: taken off their living objects
+    std::vector<std::unique_ptr<Component>> m_ComponentGraveyard;  // freed at the next compaction
+    size_t m_Corpses = 0;            // dead objects and components still listed somewhere
+    size_t m_BehaviourCorpses = 0;   // of them, awake components still in m_Behaviours
+    uint64_t m_OrderCounter = 0;
+    std::vector<std::unique_ptr<TypeBucket>> m_TypeBuckets;
+    std::unordered_map<std::type_index, size_t> m_BucketOfType;
+    mutable std::unordered_map<std::type_index, TypeQuery> m_TypeQueries;
     double m_FixedAccumulator = 0;
     bool m_QuitRequested = false;
     bool m_InFrame = false;  // memory of the destroyed is freed only outside the frame's loops

@@ -17,8 +17,10 @@ public:
 
     const std::string& Name() const { return m_Name; }
     int BuildIndex() const { return m_BuildIndex; }
+    // May still hold destroyed objects (IsAlive() false) until the runtime compacts the list.
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_Objects; }
-    size_t ObjectCount() const { return m_Objects.size(); }
+    // Objects not destroyed (the list may still hold destroyed ones until the runtime compacts it).
+    size_t ObjectCount() const { return m_Objects.size() - m_DeadCount; }
     std::vector<GameObject*> RootObjects() const;
 
 private:
@@ -27,6 +29,7 @@ private:
     std::string m_Name;
     int m_BuildIndex;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
+    size_t m_DeadCount = 0;
 };
 
 }  // namespace Engine

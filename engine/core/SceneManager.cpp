@@ -108,6 +108,7 @@ bool SceneManager::Load(const PendingLoad& load, std::string* error) {
     m_Building = nullptr;
     if (!ok) {
         for (auto& o : next->m_Objects) o->m_Building = false;
+        m_Runtime.ForgetUnbuilt(*next);
         next.reset();  // unbuilt objects never ran a handler
         m_Runtime.FreeDeadObjects();
         if (error) *error = buildError;

@@ -60,6 +60,7 @@ public:
     void ApplyPending();
     // Frees replaced scenes once no loop can still reach their objects.
     void FreeRetired() { m_Retired.clear(); }
+    bool HasRetired() const { return !m_Retired.empty(); }
 
 private:
     struct PendingLoad {

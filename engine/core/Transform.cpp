@@ -74,6 +74,8 @@ void Transform::LookAt(Vector3 worldTarget) {
 
 void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == m_Parent || parent == m_Owner) return;
+    // The destroyed are unlinked once, at the flush: they take no part in the tree from then on.
+    if (!m_Owner->IsAlive() || (parent && !parent->IsAlive())) return;
     if (parent && parent->GetTransform().IsChildOf(*m_Owner)) return;  // no cycles
     Vector3 pos = Position();
     Quaternion rot = Rotation();
