@@ -23,10 +23,12 @@ const char* ToString(IUnlockItem::State state) {
 void IUnlockItem::ChangeState(State newState) {
     if (newState == m_CurrentState) return;
     const State oldState = m_CurrentState;
-    Engine::EventJournal::Note("tile_state", {{"item", ItemId},
-                                              {"name", GetGameObject().Name()},
-                                              {"from", ToString(oldState)},
-                                              {"to", ToString(newState)}});
+    Engine::EventJournal::Note("tile_state", [&] {
+        return nlohmann::json{{"item", ItemId},
+                              {"name", GetGameObject().Name()},
+                              {"from", ToString(oldState)},
+                              {"to", ToString(newState)}};
+    });
     OnStateChange.Invoke(*this, oldState, newState);
     m_CurrentState = newState;
     HandleState();

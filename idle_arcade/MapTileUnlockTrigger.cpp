@@ -77,16 +77,17 @@ void MapTileUnlockTrigger::EndUnlock() {
 
 void MapTileUnlockTrigger::OnUnlockTriggered() {
     NotePaid();
-    Engine::EventJournal::Note("trigger_fired", {{"trigger", m_ItemIdStr}});
+    Engine::EventJournal::Note("trigger_fired", [&] { return nlohmann::json{{"trigger", m_ItemIdStr}}; });
     Commit();
 }
 
 void MapTileUnlockTrigger::NotePaid() {
     // One line per stay on the trigger rather than one per coin keeps traces short.
     if (m_PaidThisVisit == 0) return;
-    Engine::EventJournal::Note("trigger_paid", {{"trigger", m_ItemIdStr},
-                                                {"amount", m_PaidThisVisit},
-                                                {"remaining", m_CurrentPayload.RemainingCost}});
+    Engine::EventJournal::Note("trigger_paid", [&] {
+        return nlohmann::json{
+            {"trigger", m_ItemIdStr}, {"amount", m_PaidThisVisit}, {"remaining", m_CurrentPayload.RemainingCost}};
+    });
     m_PaidThisVisit = 0;
 }
 

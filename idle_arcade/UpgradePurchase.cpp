@@ -31,10 +31,12 @@ int PriceOf(const UpgradeManager* manager, Upgradable upgradable) {
 }
 
 void NoteBought(Upgradable upgradable, int newLevel, bool rewarded, int price) {
-    Engine::EventJournal::Note("upgrade_bought", {{"upgradable", UpgradableName(upgradable)},
-                                                  {"level", newLevel},
-                                                  {"with", rewarded ? "rewarded" : "coins"},
-                                                  {"price", rewarded ? 0 : price}});
+    Engine::EventJournal::Note("upgrade_bought", [&] {
+        return nlohmann::json{{"upgradable", UpgradableName(upgradable)},
+                              {"level", newLevel},
+                              {"with", rewarded ? "rewarded" : "coins"},
+                              {"price", rewarded ? 0 : price}};
+    });
 }
 
 }  // namespace Tarvo::Tech::IdleArcade::UpgradePurchase

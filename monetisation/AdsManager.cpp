@@ -57,8 +57,10 @@ bool AdsManager::CanShowInterstitial() {
 void AdsManager::ShowInterstitialAdIfAvailable(Callback closeCallback) {
     m_CloseCallback = nullptr;
     const bool canShow = CanShowInterstitial();
-    Engine::EventJournal::Note("advert_requested",
-                               {{"kind", "interstitial"}, {"placement", INTERSTITIAL_PLACEMENT_AFTER_60}, {"shown", canShow}});
+    Engine::EventJournal::Note("advert_requested", [&] {
+        return nlohmann::json{
+            {"kind", "interstitial"}, {"placement", INTERSTITIAL_PLACEMENT_AFTER_60}, {"shown", canShow}};
+    });
     if (canShow) {
         OrvexSDK::ShowInterstitial(INTERSTITIAL_PLACEMENT_AFTER_60);
         m_CloseCallback = std::move(closeCallback);
@@ -81,7 +83,9 @@ void AdsManager::ShowRewardedAdIfAvailable(Callback rewardCallback, Callback clo
     m_RewardCallback = nullptr;
     m_CloseCallback = nullptr;
     const bool ready = OrvexSDK::IsRewardedReady(placementName);
-    Engine::EventJournal::Note("advert_requested", {{"kind", "rewarded"}, {"placement", placementName}, {"shown", ready}});
+    Engine::EventJournal::Note("advert_requested", [&] {
+        return nlohmann::json{{"kind", "rewarded"}, {"placement", placementName}, {"shown", ready}};
+    });
     if (ready) {
         OrvexSDK::ShowRewarded(placementName);
         m_RewardCallback = std::move(rewardCallback);

@@ -130,7 +130,9 @@ AnalyticsStore::~AnalyticsStore() {
 }
 
 void AnalyticsStore::Record(std::string_view service, std::string_view name, std::string_view parametersJson) {
-    ::Engine::EventJournal::Note("analytics_event", {{"service", std::string(service)}, {"name", std::string(name)}});
+    ::Engine::EventJournal::Note("analytics_event", [&] {
+        return nlohmann::json{{"service", std::string(service)}, {"name", std::string(name)}};
+    });
     if (!m_Open) {
         Engine::Log::Debug("analytics store: {} is not open; event {}/{} dropped", m_Path.string(), service, name);
         return;

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/services/Animator.h"
-#include "salon/CustomerAI.h"
 
 namespace Tarvo::Tech {
 
@@ -31,7 +30,7 @@ void CashierController::SetDestination(Engine::Vector3 position) {
 
 bool CashierController::WalkEnded() {
     const Engine::NavMeshAgent* agent = m_AIAgent.Get();
-    if (!agent || !agent->IsActiveAndEnabled() || CustomerAI::AgentStopped(*agent)) return true;
+    if (!agent || agent->HasArrived()) return true;
     const bool still = !agent->PathPending() && agent->Velocity().SqrMagnitude() < 1e-4f;
     m_StillSeconds = still ? m_StillSeconds + GetRuntime().GetClock().DeltaTime() : 0.f;
     return m_StillSeconds >= kStuckSeconds;

@@ -43,11 +43,6 @@ int UpgradeLevel(int (IdleArcade::UpgradesHandler::*read)()) {
 Engine::Vector3 Flat(Engine::Vector3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
-bool CustomerAI::AgentStopped(const Engine::NavMeshAgent& agent) {
-    return !agent.PathPending() && agent.RemainingDistance() <= agent.StoppingDistance() &&
-           (!agent.HasPath() || agent.Velocity().SqrMagnitude() == 0.f);
-}
-
 SalonChair* CustomerAI::CurrentChair() const { return m_CurrentChair.Get(); }
 
 void CustomerAI::InitialiseCustoemr(ServiceType typeOfRequest) {
@@ -255,7 +250,7 @@ void CustomerAI::ParkAgent() {
 
 bool CustomerAI::Arrived() const {
     const Engine::NavMeshAgent* agent = m_AIAgent.Get();
-    return !agent || !agent->IsActiveAndEnabled() || AgentStopped(*agent);
+    return !agent || agent->HasArrived();
 }
 
 void CustomerAI::TurnToward(Engine::Vector3 forward) {

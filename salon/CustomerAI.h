@@ -68,9 +68,6 @@ public:
     void SetMoveDestination(Engine::Vector3 position);
     void CustomerPayCounter();
 
-    // Stopped: no path being computed, within stopping distance, and no path or no velocity.
-    static bool AgentStopped(const Engine::NavMeshAgent& agent);
-
     void Start() override;
     void Update() override;
     void LateUpdate() override;

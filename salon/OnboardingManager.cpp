@@ -80,8 +80,9 @@ void OnboardingManager::InteractionComplete(bool nextInteractionStatus) {
     m_CurrentOnboardingState.InteractionNumber += 1;
     m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus;
     Save();
-    Engine::EventJournal::Note("onboarding_step", {{"step", m_CurrentOnboardingState.InteractionNumber},
-                                                   {"status", nextInteractionStatus}});
+    Engine::EventJournal::Note("onboarding_step", [&] {
+        return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", nextInteractionStatus}};
+    });
     if (nextInteractionStatus) ShowCurrentStep();
 }
 
@@ -110,7 +111,9 @@ void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
         m_CurrentOnboardingState.InteractionStatus = true;
         // Saved with the key, so a quit right after the event cannot leave the tutorial waiting for good.
         Save();
-        Engine::EventJournal::Note("onboarding_step", {{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", true}});
+        Engine::EventJournal::Note("onboarding_step", [&] {
+            return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", true}};
+        });
         ShowCurrentStep();
     }
     prefs.SetInt(key, 1);

@@ -22,7 +22,9 @@ constexpr float kFlightTime = 0.3f;
 constexpr float kShrinkTime = 0.3f;
 
 void Note(const char* event, ServiceType type, int count) {
-    Engine::EventJournal::Note(event, {{"service", std::string(ServiceTypeName(type))}, {"count", count}});
+    Engine::EventJournal::Note(event, [&] {
+        return nlohmann::json{{"service", std::string(ServiceTypeName(type))}, {"count", count}};
+    });
 }
 }  // namespace
 

@@ -102,7 +102,7 @@ const SalonChair::ServiceConfig* SalonChair::ConfigFor(ServiceType service) cons
 void SalonChair::SetActiveCustomer(CustomerAI& customer) {
     m_CurrentCustomer = &customer;
     IsCustomerReady = true;
-    Engine::EventJournal::Note("customer_seated", {{"chair", ItemId}});
+    Engine::EventJournal::Note("customer_seated", [&] { return nlohmann::json{{"chair", ItemId}}; });
     if (HasTweens(*this)) {
         Engine::Ref<Engine::Animator> animator = m_ChairAnimator;
         Engine::Tweens::DelayedCall(
@@ -212,9 +212,11 @@ Engine::Routine SalonChair::ServiceRoutine(ServiceType service, Server server, E
 
 void SalonChair::ReleaseChair(ServiceType service, Server server) {
     if (CustomerAI* customer = m_CurrentCustomer.Get()) OnCustomerToQueue().Invoke(*customer);
-    Engine::EventJournal::Note("customer_served", {{"chair", ItemId},
-                                                   {"service", ServiceTypeName(service)},
-                                                   {"by", server == Server::PLAYER ? "player" : "stylist"}});
+    Engine::EventJournal::Note("customer_served", [&] {
+        return nlohmann::json{{"chair", ItemId},
+                              {"service", ServiceTypeName(service)},
+                              {"by", server == Server::PLAYER ? "player" : "stylist"}};
+    });
     m_CurrentCustomer = nullptr;
     IsChairEmpty = true;
     IsCustomerReady = false;

@@ -172,7 +172,9 @@ void SalonCounter::AddMoneyOnCounter(int32_t moneyValue, Engine::Vector3 custome
 
     m_CollectPending = true;
     m_CollectAt = GetRuntime().GetClock().Time() + BillFlight::kSeconds + kCollectDelayAfterLanding;
-    Engine::EventJournal::Note("customer_paid", {{"amount", moneyValue}, {"queue", m_CustomersQueue.size()}});
+    Engine::EventJournal::Note("customer_paid", [&] {
+        return nlohmann::json{{"amount", moneyValue}, {"queue", m_CustomersQueue.size()}};
+    });
 }
 
 void SalonCounter::GiveMoneyToPlayer() {
@@ -191,7 +193,7 @@ void SalonCounter::GiveMoneyToPlayer() {
         m_CurrencyManager->MoveToCanvas(Currency::COINS, from, std::min(value, kMaxFlyingCoins));
         m_CurrencyManager->IncrementCurrencyCountBy(Currency::COINS, value);
     }
-    Engine::EventJournal::Note("money_collected", {{"amount", value}});
+    Engine::EventJournal::Note("money_collected", [&] { return nlohmann::json{{"amount", value}}; });
 
     HasMoneyAvailable = false;
     m_MoneyOnCounterValue = 0;

@@ -154,7 +154,7 @@ void SalonManager::OnChairUnlocked() {
         db->SetPayload(KEY_CHAIRS_UNLOCKED_COUNT, n);
         db->CommitDB();
     }
-    Engine::EventJournal::Note("chair_unlocked", {{"count", n}});
+    Engine::EventJournal::Note("chair_unlocked", [&] { return nlohmann::json{{"count", n}}; });
     PlayHaptic(Engine::HapticType::LightImpact);
     CheckUpgradeBuildings();
     if (n == kFirstUpgradeBuildingCount || n == kSecondUpgradeBuildingCount) {
@@ -211,8 +211,9 @@ void SalonManager::SpawnCustomer() {
     }
     customer->InitialiseCustoemr(service);
     customer->SetupCustomerChair(*chair);
-    Engine::EventJournal::Note("customer_spawned",
-                               {{"service", ServiceTypeName(service)}, {"chair", chair->ItemId}, {"template", kind}});
+    Engine::EventJournal::Note("customer_spawned", [&] {
+        return nlohmann::json{{"service", ServiceTypeName(service)}, {"chair", chair->ItemId}, {"template", kind}};
+    });
 }
 
 }  // namespace Tarvo::Tech

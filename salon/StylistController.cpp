@@ -9,7 +9,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "idle_arcade/UpgradesHandler.h"
-#include "salon/CustomerAI.h"
 #include "salon/SalonChair.h"
 #include "salon/SalonManager.h"
 #include "salon/StackItem.h"
@@ -179,7 +178,7 @@ void StylistController::UpdateWalking() {
 
 bool StylistController::WalkEnded() {
     const Engine::NavMeshAgent* agent = m_AIAgent.Get();
-    if (!agent || !agent->IsActiveAndEnabled() || CustomerAI::AgentStopped(*agent)) return true;
+    if (!agent || agent->HasArrived()) return true;
     const bool still = !agent->PathPending() && agent->Velocity().SqrMagnitude() < 1e-4f;
     m_StillSeconds = still ? m_StillSeconds + GetRuntime().GetClock().DeltaTime() : 0.f;
     return m_StillSeconds >= kStuckSeconds;

@@ -80,7 +80,7 @@ void StylistsManager::Hire(bool one, bool withEffect) {
     stylist->m_StylistType = one ? StylistController::Stylist::ONE : StylistController::Stylist::TWO;
     slot = stylist;
     if (withEffect) ParticleManager::Instance()->PlayParticle(Particles::Upgrade, at);
-    Engine::EventJournal::Note("stylist_hired", {{"stylist", name}});
+    Engine::EventJournal::Note("stylist_hired", [&] { return nlohmann::json{{"stylist", name}}; });
 }
 
 void StylistsManager::Update() { DispatchChairs(); }

@@ -44,6 +44,12 @@ bool NavMeshAgent::PathPending() const { return m_System && m_System->PathPendin
 bool NavMeshAgent::HasPath() const { return m_System && m_System->HasPath(*this); }
 Vector3 NavMeshAgent::Velocity() const { return m_System ? m_System->Velocity(*this) : Vector3::Zero(); }
 
+bool NavMeshAgent::HasArrived() const {
+    if (!IsActiveAndEnabled()) return true;
+    return !PathPending() && RemainingDistance() <= StoppingDistance() &&
+           (!HasPath() || Velocity().SqrMagnitude() == 0.f);
+}
+
 void NavMeshAgent::SetSpeed(float speed) {
     m_Speed = speed;
     ParamsChanged();

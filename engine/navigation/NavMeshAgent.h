@@ -35,6 +35,9 @@ public:
     bool HasPath() const;
     Vector3 Velocity() const;
     bool IsOnNavMesh() const { return m_CrowdIndex >= 0; }
+    // Walking nowhere: no path being planned, within stopping distance, and either without a path
+    // or standing still. A disabled agent (parked out of the crowd) counts as arrived.
+    bool HasArrived() const;
 
     float Speed() const { return m_Speed; }
     void SetSpeed(float speed);

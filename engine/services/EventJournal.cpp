@@ -7,10 +7,9 @@
 
 namespace Engine {
 
-void EventJournal::Note(std::string_view event, nlohmann::json fields) {
+EventJournal* EventJournal::Installed() {
     Runtime* runtime = Runtime::Current();
-    if (!runtime) return;
-    if (auto* journal = runtime->GetSystem<EventJournal>()) journal->Record(event, std::move(fields));
+    return runtime ? runtime->GetSystem<EventJournal>() : nullptr;
 }
 
 void EventJournal::Record(std::string_view event, nlohmann::json fields) {
@@ -22,6 +21,7 @@ void EventJournal::Record(std::string_view event, nlohmann::json fields) {
             break;
         }
     if (!counted) m_Counts.emplace_back(std::string(event), 1);
+    if (!WantsFields()) return;
 
     nlohmann::json entry = nlohmann::json::object();
     // Milliseconds keep the trace readable and identical between runs of the same input.

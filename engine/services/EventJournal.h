@@ -1,7 +1,9 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -11,7 +13,8 @@ namespace Engine {
 class Runtime;
 
 // A record of what happened in play, for scenario traces and run summaries. Game code notes
-// events through Note(); without an installed journal that costs one lookup and nothing is kept.
+// events through Note(), handing it a function that builds the event's fields: it runs only when a
+// journal is installed and keeps entries or has a listener, so a run without one pays one lookup.
 class EventJournal : public System {
 public:
     // Each entry is {"t": game seconds (millisecond precision), "event": name, ...fields}.
@@ -19,10 +22,23 @@ public:
 
     explicit EventJournal(Runtime& runtime) : m_Runtime(runtime) {}
 
-    // Notes an event in the running runtime's journal, if it has one.
-    static void Note(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    // Notes an event in the running runtime's journal, if it has one:
+    //   EventJournal::Note("customer_paid", [&] { return nlohmann::json{{"amount", amount}}; });
+    template <typename BuildFields>
+        requires std::convertible_to<std::invoke_result_t<BuildFields&>, nlohmann::json>
+    static void Note(std::string_view event, BuildFields&& fields) {
+        if (EventJournal* journal = Installed())
+            journal->Record(event, journal->WantsFields() ? nlohmann::json(fields()) : nlohmann::json());
+    }
+    static void Note(std::string_view event) {
+        if (EventJournal* journal = Installed()) journal->Record(event);
+    }
+    // The running runtime's journal, if it has one.
+    static EventJournal* Installed();
 
     void Record(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    // Whether entries are kept or listened to: counting alone needs no fields.
+    bool WantsFields() const { return m_KeepEntries || m_Listener != nullptr; }
     // Entries are kept unless a listener takes them (a long run then needs no memory for them).
     void SetListener(Listener listener, bool keepEntries);
 

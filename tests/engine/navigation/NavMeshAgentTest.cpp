@@ -27,11 +27,15 @@ TEST_P(WalkAroundWall, ReachesTheGoalAndStops) {
     const Vector3 goal{6, 0, 0};
     ASSERT_TRUE(agent.SetDestination(goal));
     EXPECT_TRUE(agent.PathPending() || agent.HasPath());
+    EXPECT_FALSE(agent.HasArrived());
 
     float widest = 0;
     bool arrived = RunUntil([&] { return Arrived(agent); }, 1200, [&] {
         const Vector3 p = PositionOf(agent);
         widest = std::max(widest, std::fabs(p.z));
+        if (Vector3::Distance(p, goal) > stoppingDistance + 0.5f) {
+            ASSERT_FALSE(agent.HasArrived()) << "at " << p.x;
+        }
         // Clearance is the 0.4 radius; allow a tenth for the surface's sampling.
         const float dx = std::max(std::fabs(p.x) - 0.2f, 0.f), dz = std::max(std::fabs(p.z) - 6.f, 0.f);
         ASSERT_GE(std::hypot(dx, dz), 0.3f) << "inside the wall's clearance at (" << p.x << ", " << p.z << ")";
@@ -47,6 +51,12 @@ TEST_P(WalkAroundWall, ReachesTheGoalAndStops) {
     m_Runtime.RunFrames(60);
     EXPECT_LT(Vector3::Distance(PositionOf(agent), stoppedAt), 1e-3f);
     EXPECT_TRUE(Arrived(agent));
+    EXPECT_TRUE(agent.HasArrived());
+    // Sent again and parked at once (out of the crowd): it walks nowhere, so it has arrived.
+    ASSERT_TRUE(agent.SetDestination({-6, 0, 0}));
+    EXPECT_FALSE(agent.HasArrived());
+    agent.SetEnabled(false);
+    EXPECT_TRUE(agent.HasArrived());
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppingDistances, WalkAroundWall,

@@ -9,11 +9,17 @@ using Engine::EventJournal;
 class EventJournalTest : public ServicesTest::Fixture {};
 
 TEST_F(EventJournalTest, NotesGoNowhereWithoutAJournalAndCarryGameTimeWithOne) {
-    EventJournal::Note("customer_spawned", {{"chair", 3}});  // no journal installed: nothing to see
+    int built = 0;
+    auto fields = [&] {
+        ++built;
+        return nlohmann::json{{"chair", 3}};
+    };
+    EventJournal::Note("customer_spawned", fields);  // no journal installed: nothing to see or build
+    EXPECT_EQ(built, 0);
 
     auto& journal = rt.AddSystem<EventJournal>(rt);
     rt.RunFrames(30);
-    EventJournal::Note("customer_spawned", {{"chair", 3}, {"service", "DYE"}});
+    EventJournal::Note("customer_spawned", [&] { return nlohmann::json{{"chair", 3}, {"service", "DYE"}}; });
     EventJournal::Note("money_collected");
 
     ASSERT_EQ(journal.Entries().size(), 2u);
@@ -36,6 +42,20 @@ TEST_F(EventJournalTest, AListenerCanTakeEntriesWithoutTheJournalKeepingThemButC
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], R"({"count":3,"event":"item_stacked","t":0.0})");
     EXPECT_EQ(journal.Count("item_stacked"), 3);
+}
+
+TEST_F(EventJournalTest, AJournalThatOnlyCountsNeverHasTheFieldsBuilt) {
+    auto& journal = rt.AddSystem<EventJournal>(rt);
+    journal.SetListener({}, false);
+    int built = 0;
+    for (int i = 0; i < 3; ++i)
+        EventJournal::Note("item_stacked", [&] {
+            ++built;
+            return nlohmann::json{{"count", i}};
+        });
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(journal.Count("item_stacked"), 3);
+    EXPECT_TRUE(journal.Entries().empty());
 }
 
 }  // namespace
