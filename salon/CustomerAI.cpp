@@ -258,9 +258,14 @@ void CustomerAI::TurnToward(Engine::Vector3 forward) {
     if (forward.SqrMagnitude() < 1e-6f) return;
     Engine::Transform& t = GetTransform();
     const Engine::Quaternion current = t.Rotation();
+    // The seated and the queued ask every frame: facing as last time, with the same rotation, is done.
+    if (m_Facing && forward == m_FacedForward && current == m_FacedRotation) return;
     const Engine::Quaternion target = Engine::Quaternion::LookRotation(forward.Normalized());
     const float angle = Engine::Quaternion::Angle(current, target);
-    if (angle < 0.01f) return;
+    m_Facing = angle < 0.01f;
+    m_FacedForward = forward;
+    m_FacedRotation = current;
+    if (m_Facing) return;
     const float step = kTurnDegreesPerSecond * GetRuntime().GetClock().DeltaTime();
     t.SetRotation(angle <= step ? target : Engine::Quaternion::Slerp(current, target, step / angle));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +118,10 @@ private:
 
     Engine::Vector3 m_CounterDestination;
     bool m_HasCounterDestination = false;
+    // The last turn that found nothing to do, and what it was asked.
+    bool m_Facing = false;
+    Engine::Vector3 m_FacedForward;
+    Engine::Quaternion m_FacedRotation;
 };
 
 }  // namespace Tarvo::Tech
