@@ -124,10 +124,10 @@ TEST(FrameLists, TheDeadLeaveTheirParentsAtOnceAndTheListsLater) {
         children.emplace_back(child);
     }
     rt.Step();
-    for (int round = 0; round < 5; ++round) {
-        for (int i = round; i < 600; i += 5) rt.Destroy(*children[i]);
+    for (int round = 0; round < 10; ++round) {  // 20 deaths a round: some rounds compact, some do not
+        for (int i = round; i < 600; i += 30) rt.Destroy(*children[i]);
         rt.Step();
-        const size_t alive = static_cast<size_t>(600 - 120 * (round + 1));
+        const size_t alive = static_cast<size_t>(600 - 20 * (round + 1));
         EXPECT_EQ(parent.GetTransform().ChildCount(), alive);
         EXPECT_EQ(rt.Scenes().ActiveScene().ObjectCount(), alive + 1);
         EXPECT_EQ(rt.FindObjectsOfType<Counter>().size(), alive);
@@ -135,7 +135,8 @@ TEST(FrameLists, TheDeadLeaveTheirParentsAtOnceAndTheListsLater) {
         rt.Step();
         EXPECT_EQ(updates, static_cast<int>(alive));
     }
-    EXPECT_EQ(rt.Find("child"), nullptr);
+    EXPECT_FALSE(children[0]);
+    EXPECT_EQ(rt.Find("child"), children[10].Get());  // the first one left, in creation order
     rt.DestroyImmediate(parent);
     rt.Step();
     EXPECT_EQ(rt.Scenes().ActiveScene().ObjectCount(), 0u);
