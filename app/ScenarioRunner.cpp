@@ -63,10 +63,10 @@ public:
         for (size_t i = 0; i < m_Script.steps.size(); ++i) {
             const ScenarioStep& step = m_Script.steps[i];
             if (m_Config.skipStep && m_Config.skipStep(*m_Runtime, i)) continue;
-            m_Trace.WriteEvent(*m_Runtime, "scenario_step", {{"index", i}, {"action", StepKindName(step.kind)}});
+            m_Trace.WriteEvent(*m_Runtime, "scenario_step", {{"index", i}, {"action", kStepKindNames.ToName(step.kind)}});
             std::string error;
             if (!RunStep(step, error)) {
-                m_Result.error = fmt::format("step {} ('{}'): {}", i, StepKindName(step.kind), error);
+                m_Result.error = fmt::format("step {} ('{}'): {}", i, kStepKindNames.ToName(step.kind), error);
                 if (m_Runtime) m_Trace.WriteEvent(*m_Runtime, "scenario_failed", {{"index", i}, {"error", error}});
                 break;
             }

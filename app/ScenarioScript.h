@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Vector2.h"
 
 namespace Salon {
@@ -48,6 +49,16 @@ struct ScenarioScript {
     static std::optional<ScenarioScript> Load(const std::filesystem::path& file, std::string& error);
 };
 
-const char* StepKindName(ScenarioStep::Kind kind);
+// The action keys of a script, which the trace also names steps by.
+inline constexpr auto kStepKindNames = Engine::MakeEnumNames<ScenarioStep::Kind>(
+    "step kind", {{"hold", ScenarioStep::Kind::Hold},
+                  {"walkTo", ScenarioStep::Kind::WalkTo},
+                  {"wait", ScenarioStep::Kind::Wait},
+                  {"autoplay", ScenarioStep::Kind::Autoplay},
+                  {"tap", ScenarioStep::Kind::Tap},
+                  {"restart", ScenarioStep::Kind::Restart},
+                  {"grantCoins", ScenarioStep::Kind::GrantCoins},
+                  {"background", ScenarioStep::Kind::Background}},
+    "?");
 
 }  // namespace Salon

@@ -34,11 +34,11 @@ json MapStates(IdleArcade::MapManager* map, bool zones) {
     for (const auto& tileRef : map->MapTiles) {
         IdleArcade::MapTile* tile = tileRef.Get();
         if (!tile) continue;
-        if (!zones) out[IdleArcade::MapManager::ItemKey(*tile)] = IdleArcade::ToString(tile->CurrentState());
+        if (!zones) out[IdleArcade::MapManager::ItemKey(*tile)] = IdleArcade::kUnlockItemStateNames.ToName(tile->CurrentState());
         if (zones)
             for (const auto& zoneRef : tile->ZoneItems)
                 if (IdleArcade::IZoneItem* zone = zoneRef.Get())
-                    out[IdleArcade::MapManager::ItemKey(*zone)] = IdleArcade::ToString(zone->CurrentState());
+                    out[IdleArcade::MapManager::ItemKey(*zone)] = IdleArcade::kUnlockItemStateNames.ToName(zone->CurrentState());
     }
     return out;
 }
@@ -56,7 +56,7 @@ json TraceFinalState(Engine::Runtime& runtime) {
     if (upgrades && upgrades->IsInitialised()) {
         json levels = json::object();
         for (auto u : IdleArcade::kAllUpgradables)
-            levels[std::string(IdleArcade::UpgradableName(u))] = upgrades->GetCurrentLevelForUpgradable(u);
+            levels[std::string(IdleArcade::kUpgradableNames.ToName(u))] = upgrades->GetCurrentLevelForUpgradable(u);
         state["upgrades"] = levels;
     } else {
         state["upgrades"] = nullptr;

@@ -1,9 +1,7 @@
 #include "foundation/ABTestBasedLifecycle.h"
 
-#include <array>
-
 #include "engine/core/GameObject.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 
 namespace Tarvo::Tech {
 
@@ -19,10 +17,10 @@ void ABTestBasedLifecycle::OnEnable() {
 bool Engine::FieldCodec<Tarvo::Tech::ABTestBasedLifecycle::Entry>::Read(
     const nlohmann::json& j, Tarvo::Tech::ABTestBasedLifecycle::Entry& out, FieldContext& ctx) {
     using Cohort = Tarvo::Tech::ABTestManager::Cohort;
-    static constexpr std::array<Tarvo::Tech::EnumName<Cohort>, 2> names{{{"Control", Cohort::Control}, {"T1", Cohort::T1}}};
-    Tarvo::Tech::AssetReader r(j, "entry", ctx);
+    static constexpr auto kCohortNames =
+        MakeEnumNames<Cohort>("cohort", {{"Control", Cohort::Control}, {"T1", Cohort::T1}});
     Tarvo::Tech::ABTestBasedLifecycle::Entry entry;
-    if (!r.Expect({"Cohort", "Object"}) || !r.ReadEnum("Cohort", entry.Cohort, names) || !r.Read("Object", entry.Object))
+    if (!RecordReader(j, "entry", ctx).Key("Cohort", entry.Cohort, kCohortNames).Key("Object", entry.Object).Read())
         return false;
     out = std::move(entry);
     return true;

@@ -35,19 +35,25 @@ void BasicLevelConfig::BuildLevel(const GameConstant& gameConstant) const {
 std::shared_ptr<BasicLevelConfig> BasicLevelConfig::FromJson(const nlohmann::json& asset, const std::string& source,
                                                              Engine::FieldContext& ctx) {
     auto config = std::make_shared<BasicLevelConfig>();
-    AssetReader r(asset, source, ctx);
-    if (!r.Expect({"type", "LevelObjectConfigurations"})) return nullptr;
-    bool ok = r.ReadList("LevelObjectConfigurations", [&](const nlohmann::json& j, std::string where) {
-        AssetReader e(j, std::move(where), ctx);
-        BasicLevelObjectConfiguration c;
-        if (!e.Expect({"LevelObject", "turnDirection", "Position", "Rotation", "Scale"}) ||
-            !e.Read("LevelObject", c.LevelObject) || !e.ReadEnum("turnDirection", c.turnDirection, TURN_DIRECTION_NAMES) ||
-            !e.Read("Position", c.Position) || !e.Read("Rotation", c.Rotation) || !e.Read("Scale", c.Scale))
-            return false;
-        if (!c.LevelObject) return e.Fail("field \"LevelObject\" must name a template");
-        config->LevelObjectConfigurations.push_back(std::move(c));
-        return true;
-    });
+    const bool ok =
+        Engine::RecordReader(asset, source, ctx)
+            .Custom("type", [](const nlohmann::json&, Engine::FieldContext&) { return true; })  // read by ILevelConfig
+            .Records("LevelObjectConfigurations",
+                     [&](const nlohmann::json& j, const std::string& where) {
+                         BasicLevelObjectConfiguration c;
+                         Engine::RecordReader e(j, where, ctx);
+                         if (!e.Key("LevelObject", c.LevelObject)
+                                  .Key("turnDirection", c.turnDirection, kTurnDirectionNames)
+                                  .Key("Position", c.Position)
+                                  .Key("Rotation", c.Rotation)
+                                  .Key("Scale", c.Scale)
+                                  .Then([&] { return c.LevelObject || e.Fail("LevelObject", "must name a template"); })
+                                  .Read())
+                             return false;
+                         config->LevelObjectConfigurations.push_back(std::move(c));
+                         return true;
+                     })
+            .Read();
     return ok ? config : nullptr;
 }
 

@@ -9,15 +9,16 @@
 
 #include "engine/base/Vector3.h"
 #include "engine/scene/Template.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "foundation/ILevelConfig.h"
 
 namespace Tarvo::Tech {
 
 enum class TurnDirection : int32_t { Straight = 0, Right = 1, Left = 2 };
 
-inline constexpr std::array<EnumName<TurnDirection>, 3> TURN_DIRECTION_NAMES{
-    {{"Straight", TurnDirection::Straight}, {"Right", TurnDirection::Right}, {"Left", TurnDirection::Left}}};
+inline constexpr auto kTurnDirectionNames = Engine::MakeEnumNames<TurnDirection>(
+    "turn direction",
+    {{"Straight", TurnDirection::Straight}, {"Right", TurnDirection::Right}, {"Left", TurnDirection::Left}});
 
 // A level as a list of placed level objects. A content file such as content/levels/Level1.json:
 //   {"type": "BasicLevelConfig", "LevelObjectConfigurations": [{"LevelObject": "Ramp",

@@ -10,27 +10,30 @@ std::string Entry(const char* list, size_t index) { return std::string(list) + "
 
 std::string Number(auto value) { return std::to_string(static_cast<int32_t>(value)); }
 
-bool ReadWorld(const nlohmann::json& j, std::string where, Engine::FieldContext& ctx,
+bool ReadWorld(const nlohmann::json& j, const std::string& where, Engine::FieldContext& ctx,
                GameConstant::WorldToZoningTypeConfig& out) {
-    AssetReader r(j, where, ctx);
-    if (!r.Expect({"WorldType", "WorldPalette", "ZoningTypeToItemConfigs"}) || !r.Read("WorldType", out.WorldType))
-        return false;
-    if (const nlohmann::json* palette = r.Find("WorldPalette"); palette && !palette->is_null()) {
-        nlohmann::json tree;
-        std::string source;
-        if (!AssetReader::Open(*palette, ctx, "a palette", where + ", WorldPalette", tree, source) ||
-            !Palette::FromJson(tree, source, ctx, out.WorldPalette))
-            return r.Fail("field \"WorldPalette\": " + ctx.error);
-    }
-    return r.ReadList("ZoningTypeToItemConfigs", [&](const nlohmann::json& item, std::string itemWhere) {
-        AssetReader e(item, std::move(itemWhere), ctx);
-        GameConstant::ZoningTypeToItemConfig config;
-        if (!e.Expect({"ZoningItemType", "ItemPrefabs"}) || !e.Read("ZoningItemType", config.ZoningItemType) ||
-            !e.Read("ItemPrefabs", config.ItemPrefabs))
-            return false;
-        out.ZoningTypeToItemConfigs.push_back(std::move(config));
-        return true;
-    });
+    return Engine::RecordReader(j, where, ctx)
+        .Key("WorldType", out.WorldType)
+        .Custom("WorldPalette",
+                [&](const nlohmann::json& palette, Engine::FieldContext& c) {
+                    if (palette.is_null()) return true;
+                    nlohmann::json tree;
+                    std::string source;
+                    return Engine::RecordReader::Open(palette, c, "a palette", where + ", WorldPalette", tree, source) &&
+                           Palette::FromJson(tree, source, c, out.WorldPalette);
+                })
+        .Records("ZoningTypeToItemConfigs",
+                 [&](const nlohmann::json& item, const std::string& itemWhere) {
+                     GameConstant::ZoningTypeToItemConfig config;
+                     if (!Engine::RecordReader(item, itemWhere, ctx)
+                              .Key("ZoningItemType", config.ZoningItemType)
+                              .Key("ItemPrefabs", config.ItemPrefabs)
+                              .Read())
+                         return false;
+                     out.ZoningTypeToItemConfigs.push_back(std::move(config));
+                     return true;
+                 })
+        .Read();
 }
 
 }  // namespace
@@ -142,31 +145,32 @@ bool GameConstant::FromJson(const nlohmann::json& asset, const std::string& sour
                             GameConstant& out) {
     GameConstant g;
     g.Source = source;
-    AssetReader r(asset, source, ctx);
-    if (!r.Expect({"LoggingLevel", "UseStandardPalette", "UseWorldSystem", "UseIneractables", "OverrideWorldIndex",
-                   "WorldToZoningItemConfigs", "InteractableDB", "LevelObjectPrefabFolderPaths"}) ||
-        !r.ReadEnum("LoggingLevel", g.LoggingLevel, LOGGING_LEVEL_NAMES) ||
-        !r.Read("UseStandardPalette", g.UseStandardPalette) || !r.Read("UseWorldSystem", g.UseWorldSystem) ||
-        !r.Read("UseIneractables", g.UseIneractables) || !r.Read("OverrideWorldIndex", g.OverrideWorldIndex) ||
-        !r.Read("LevelObjectPrefabFolderPaths", g.LevelObjectPrefabFolderPaths))
-        return false;
-    if (!r.ReadList("WorldToZoningItemConfigs",
-                    [&](const nlohmann::json& j, std::string where) {
-                        WorldToZoningTypeConfig world;
-                        if (!ReadWorld(j, std::move(where), ctx, world)) return false;
-                        g.WorldToZoningItemConfigs.push_back(std::move(world));
-                        return true;
-                    }) ||
-        !r.ReadList("InteractableDB", [&](const nlohmann::json& j, std::string where) {
-            AssetReader e(j, std::move(where), ctx);
-            InteractableDict entry;
-            if (!e.Expect({"InteractableType", "Prefab"}) ||
-                !e.ReadEnum("InteractableType", entry.InteractableType, INTERACTABLE_TYPES_NAMES) ||
-                !e.Read("Prefab", entry.Prefab))
-                return false;
-            g.InteractableDB.push_back(std::move(entry));
-            return true;
-        }))
+    if (!Engine::RecordReader(asset, source, ctx)
+             .Key("LoggingLevel", g.LoggingLevel, kLoggingLevelNames)
+             .Key("UseStandardPalette", g.UseStandardPalette)
+             .Key("UseWorldSystem", g.UseWorldSystem)
+             .Key("UseIneractables", g.UseIneractables)
+             .Key("OverrideWorldIndex", g.OverrideWorldIndex)
+             .Records("WorldToZoningItemConfigs",
+                      [&](const nlohmann::json& j, const std::string& where) {
+                          WorldToZoningTypeConfig world;
+                          if (!ReadWorld(j, where, ctx, world)) return false;
+                          g.WorldToZoningItemConfigs.push_back(std::move(world));
+                          return true;
+                      })
+             .Records("InteractableDB",
+                      [&](const nlohmann::json& j, const std::string& where) {
+                          InteractableDict entry;
+                          if (!Engine::RecordReader(j, where, ctx)
+                                   .Key("InteractableType", entry.InteractableType, kInteractableTypesNames)
+                                   .Key("Prefab", entry.Prefab)
+                                   .Read())
+                              return false;
+                          g.InteractableDB.push_back(std::move(entry));
+                          return true;
+                      })
+             .Key("LevelObjectPrefabFolderPaths", g.LevelObjectPrefabFolderPaths)
+             .Read())
         return false;
     if (std::string repeated = g.FindRepeatedEntry(); !repeated.empty()) {
         ctx.error = repeated;
@@ -182,6 +186,6 @@ bool Engine::FieldCodec<Tarvo::Tech::GameConstant>::Read(const nlohmann::json& j
                                                          FieldContext& ctx) {
     nlohmann::json tree;
     std::string source;
-    if (!Tarvo::Tech::AssetReader::Open(j, ctx, "a game constant", "inline game constant", tree, source)) return false;
+    if (!RecordReader::Open(j, ctx, "a game constant", "inline game constant", tree, source)) return false;
     return Tarvo::Tech::GameConstant::FromJson(tree, source, ctx, out);
 }

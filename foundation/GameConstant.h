@@ -9,7 +9,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/scene/Template.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "foundation/Palette.h"
 #include "foundation/PaletteSettings.h"
 
@@ -22,10 +22,10 @@ enum class WorldTypes : int32_t {};
 enum class ZoningItemTypes : int32_t {};
 
 inline constexpr int WORLD_TYPES_NAMED_COUNT = 0;
-inline constexpr std::array<EnumName<LoggingLevel>, 2> LOGGING_LEVEL_NAMES{
-    {{"None", LoggingLevel::None}, {"Debug", LoggingLevel::Debug}}};
-inline constexpr std::array<EnumName<InteractableTypes>, 1> INTERACTABLE_TYPES_NAMES{
-    {{"MoneyStack_3x", InteractableTypes::MoneyStack_3x}}};
+inline constexpr auto kLoggingLevelNames =
+    Engine::MakeEnumNames<LoggingLevel>("logging level", {{"None", LoggingLevel::None}, {"Debug", LoggingLevel::Debug}});
+inline constexpr auto kInteractableTypesNames = Engine::MakeEnumNames<InteractableTypes>(
+    "interactable type", {{"MoneyStack_3x", InteractableTypes::MoneyStack_3x}});
 
 // The game-wide configuration asset, a content file such as content/config/GameConstant.json:
 //   {"LoggingLevel": "None", "UseStandardPalette": true, "UseWorldSystem": false, "OverrideWorldIndex": -1,

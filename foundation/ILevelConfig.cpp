@@ -1,6 +1,6 @@
 #include "foundation/ILevelConfig.h"
 
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "foundation/BasicLevelConfig.h"
 
 namespace Tarvo::Tech {
@@ -8,12 +8,12 @@ namespace Tarvo::Tech {
 std::shared_ptr<ILevelConfig> ILevelConfig::Read(const nlohmann::json& j, Engine::FieldContext& ctx) {
     nlohmann::json tree;
     std::string source;
-    if (!AssetReader::Open(j, ctx, "a level configuration", "inline level configuration", tree, source))
+    if (!Engine::RecordReader::Open(j, ctx, "a level configuration", "inline level configuration", tree, source))
         return nullptr;
     std::string type = "BasicLevelConfig";
     if (auto it = tree.is_object() ? tree.find("type") : tree.end(); tree.is_object() && it != tree.end()) {
         if (!it->is_string()) {
-            ctx.error = source + ": field \"type\" must be a class name";
+            ctx.error = source + ": \"type\": must be a class name";
             return nullptr;
         }
         type = it->get<std::string>();
@@ -45,7 +45,7 @@ bool Engine::FieldCodec<Tarvo::Tech::LevelConfigList>::Read(const nlohmann::json
     nlohmann::json file;
     std::string source = "level list";
     if (j.is_string()) {
-        auto loaded = Tarvo::Tech::AssetReader::LoadContent(ctx, j.get<std::string>(), source);
+        auto loaded = RecordReader::LoadContent(ctx, j.get<std::string>(), source);
         if (!loaded) return false;
         file = std::move(*loaded);
         if (!file.is_object() || file.size() != 1 || !file.contains("Levels")) {

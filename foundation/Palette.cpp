@@ -1,15 +1,26 @@
 #include "foundation/Palette.h"
 
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 
 namespace Tarvo::Tech {
 
 namespace {
 
-bool ReadLabel(AssetReader& r, std::string& label) {
-    if (!r.Read("Label", label)) return false;
-    if (label.empty()) return r.Fail("field \"Label\" is missing or empty");
-    return true;
+// One list of labelled configs; every label must be named.
+template <typename Config, typename T>
+Engine::RecordReader::ItemFn LabelledList(std::vector<Config>& list, T Config::*value, const char* valueKey,
+                                          Engine::FieldContext& ctx) {
+    return [&list, value, valueKey, &ctx](const nlohmann::json& j, const std::string& where) {
+        Config c;
+        Engine::RecordReader r(j, where, ctx);
+        if (!r.Key("Label", c.Label)
+                 .Then([&] { return !c.Label.empty() || r.Fail("Label", "is missing or empty"); })
+                 .Key(valueKey, c.*value)
+                 .Read())
+            return false;
+        list.push_back(std::move(c));
+        return true;
+    };
 }
 
 }  // namespace
@@ -18,51 +29,25 @@ bool Palette::FromJson(const nlohmann::json& asset, const std::string& source, E
                        Palette& out) {
     Palette p;
     p.Source = source;
-    AssetReader r(asset, source, ctx);
-    if (!r.Expect({"colorConfigs", "textureConfigs", "floatConfigs", "particlePrefabConfigs", "fogColor",
-                   "ambientLightColor"}))
+    if (!Engine::RecordReader(asset, source, ctx)
+             .Records("colorConfigs", LabelledList(p.colorConfigs, &ColorConfig::Color, "Color", ctx))
+             .Records("textureConfigs", LabelledList(p.textureConfigs, &TextureConfig::Texture, "Texture", ctx))
+             .Records("floatConfigs", LabelledList(p.floatConfigs, &FloatConfig::Value, "Value", ctx))
+             .Records("particlePrefabConfigs",
+                      [&](const nlohmann::json& j, const std::string& where) {
+                          ParticlePrefabConfig c;
+                          if (!Engine::RecordReader(j, where, ctx)
+                                   .Key("Label", c.Label, kParticlesNames)
+                                   .Key("ParticlePrefab", c.ParticlePrefab)
+                                   .Read())
+                              return false;
+                          p.particlePrefabConfigs.push_back(std::move(c));
+                          return true;
+                      })
+             .Key("fogColor", p.fogColor)
+             .Key("ambientLightColor", p.ambientLightColor)
+             .Read())
         return false;
-    bool ok = r.ReadList("colorConfigs",
-                         [&](const nlohmann::json& j, std::string where) {
-                             AssetReader e(j, std::move(where), ctx);
-                             ColorConfig c;
-                             if (!e.Expect({"Label", "Color"}) || !ReadLabel(e, c.Label) || !e.Read("Color", c.Color))
-                                 return false;
-                             p.colorConfigs.push_back(std::move(c));
-                             return true;
-                         }) &&
-              r.ReadList("textureConfigs",
-                         [&](const nlohmann::json& j, std::string where) {
-                             AssetReader e(j, std::move(where), ctx);
-                             TextureConfig c;
-                             if (!e.Expect({"Label", "Texture"}) || !ReadLabel(e, c.Label) ||
-                                 !e.Read("Texture", c.Texture))
-                                 return false;
-                             p.textureConfigs.push_back(std::move(c));
-                             return true;
-                         }) &&
-              r.ReadList("floatConfigs",
-                         [&](const nlohmann::json& j, std::string where) {
-                             AssetReader e(j, std::move(where), ctx);
-                             FloatConfig c;
-                             if (!e.Expect({"Label", "Value"}) || !ReadLabel(e, c.Label) || !e.Read("Value", c.Value))
-                                 return false;
-                             p.floatConfigs.push_back(std::move(c));
-                             return true;
-                         }) &&
-              r.ReadList("particlePrefabConfigs",
-                         [&](const nlohmann::json& j, std::string where) {
-                             AssetReader e(j, std::move(where), ctx);
-                             ParticlePrefabConfig c;
-                             if (!e.Expect({"Label", "ParticlePrefab"}) ||
-                                 !e.ReadEnum("Label", c.Label, PARTICLES_NAMES) ||
-                                 !e.Read("ParticlePrefab", c.ParticlePrefab))
-                                 return false;
-                             p.particlePrefabConfigs.push_back(std::move(c));
-                             return true;
-                         }) &&
-              r.Read("fogColor", p.fogColor) && r.Read("ambientLightColor", p.ambientLightColor);
-    if (!ok) return false;
     out = std::move(p);
     return true;
 }
@@ -73,7 +58,7 @@ bool Engine::FieldCodec<Tarvo::Tech::Palette>::Read(const nlohmann::json& j, Tar
                                                     FieldContext& ctx) {
     nlohmann::json tree;
     std::string source;
-    if (!Tarvo::Tech::AssetReader::Open(j, ctx, "a palette", "inline palette", tree, source)) return false;
+    if (!RecordReader::Open(j, ctx, "a palette", "inline palette", tree, source)) return false;
     return Tarvo::Tech::Palette::FromJson(tree, source, ctx, out);
 }
 

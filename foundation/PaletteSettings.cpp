@@ -1,6 +1,6 @@
 #include "foundation/PaletteSettings.h"
 
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 
 namespace Tarvo::Tech {
 
@@ -8,24 +8,31 @@ bool PaletteSettings::FromJson(const nlohmann::json& asset, const std::string& s
                                PaletteSettings& out) {
     PaletteSettings s;
     s.Source = source;
-    AssetReader r(asset, source, ctx);
-    if (!r.Expect({"colorConfig", "textureConfig", "floatConfig"})) return false;
-    auto readList = [&](const char* key, std::vector<MaterialConfig>& list) {
-        return r.ReadList(key, [&](const nlohmann::json& j, std::string where) {
-            AssetReader e(j, std::move(where), ctx);
+    auto readList = [&](std::vector<MaterialConfig>& list) {
+        return [&list, &ctx](const nlohmann::json& j, const std::string& where) {
             MaterialConfig c;
-            if (!e.Expect({"Label", "Material", "ShaderFieldName"}) || !e.Read("Label", c.Label) ||
-                !e.Read("Material", c.Material) || !e.Read("ShaderFieldName", c.ShaderFieldName))
+            Engine::RecordReader r(j, where, ctx);
+            auto named = [&r](const char* key, const std::string& value) {
+                return !value.empty() || r.Fail(key, "is missing or empty");
+            };
+            if (!r.Key("Label", c.Label)
+                     .Key("Material", c.Material)
+                     .Key("ShaderFieldName", c.ShaderFieldName)
+                     .Then([&] {
+                         return named("Label", c.Label) && named("Material", c.Material) &&
+                                named("ShaderFieldName", c.ShaderFieldName);
+                     })
+                     .Read())
                 return false;
-            for (const char* required : {"Label", "Material", "ShaderFieldName"})
-                if (!e.Find(required) || e.Find(required)->get<std::string>().empty())
-                    return e.Fail("field \"" + std::string(required) + "\" is missing or empty");
             list.push_back(std::move(c));
             return true;
-        });
+        };
     };
-    if (!readList("colorConfig", s.colorConfig) || !readList("textureConfig", s.textureConfig) ||
-        !readList("floatConfig", s.floatConfig))
+    if (!Engine::RecordReader(asset, source, ctx)
+             .Records("colorConfig", readList(s.colorConfig))
+             .Records("textureConfig", readList(s.textureConfig))
+             .Records("floatConfig", readList(s.floatConfig))
+             .Read())
         return false;
     out = std::move(s);
     return true;
@@ -41,7 +48,7 @@ bool Engine::FieldCodec<std::optional<Tarvo::Tech::PaletteSettings>>::Read(
     }
     nlohmann::json tree;
     std::string source;
-    if (!Tarvo::Tech::AssetReader::Open(j, ctx, "palette settings", "inline palette settings", tree, source))
+    if (!RecordReader::Open(j, ctx, "palette settings", "inline palette settings", tree, source))
         return false;
     Tarvo::Tech::PaletteSettings settings;
     if (!Tarvo::Tech::PaletteSettings::FromJson(tree, source, ctx, settings)) return false;

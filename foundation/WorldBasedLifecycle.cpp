@@ -1,7 +1,7 @@
 #include "foundation/WorldBasedLifecycle.h"
 
 #include "engine/core/GameObject.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "foundation/GameController.h"
 
 namespace Tarvo::Tech {
@@ -20,9 +20,8 @@ void WorldBasedLifecycle::Start() {
 
 bool Engine::FieldCodec<Tarvo::Tech::WorldBasedLifecycle::Entry>::Read(
     const nlohmann::json& j, Tarvo::Tech::WorldBasedLifecycle::Entry& out, FieldContext& ctx) {
-    Tarvo::Tech::AssetReader r(j, "entry", ctx);
     Tarvo::Tech::WorldBasedLifecycle::Entry entry;
-    if (!r.Expect({"World", "Object"}) || !r.Read("World", entry.World) || !r.Read("Object", entry.Object)) return false;
+    if (!RecordReader(j, "entry", ctx).Key("World", entry.World).Key("Object", entry.Object).Read()) return false;
     out = std::move(entry);
     return true;
 }

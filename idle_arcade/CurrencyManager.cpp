@@ -7,7 +7,7 @@
 namespace Tarvo::Tech {
 
 std::string CurrencyManager::KeyFor(Currency currency) {
-    return std::string(KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + std::string(CurrencyName(currency));
+    return std::string(KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + std::string(kCurrencyNames.ToName(currency));
 }
 
 Engine::Preferences* CurrencyManager::Preferences() const {

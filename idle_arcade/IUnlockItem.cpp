@@ -11,23 +11,14 @@
 
 namespace Tarvo::Tech::IdleArcade {
 
-const char* ToString(IUnlockItem::State state) {
-    switch (state) {
-        case IUnlockItem::State::HIDDEN: return "HIDDEN";
-        case IUnlockItem::State::AVAILABLE: return "AVAILABLE";
-        case IUnlockItem::State::AVAILABLE_FOR_UNLOCK: return "AVAILABLE_FOR_UNLOCK";
-    }
-    return "UNKNOWN";
-}
-
 void IUnlockItem::ChangeState(State newState) {
     if (newState == m_CurrentState) return;
     const State oldState = m_CurrentState;
     Engine::EventJournal::Note("tile_state", [&] {
         return nlohmann::json{{"item", ItemId},
                               {"name", GetGameObject().Name()},
-                              {"from", ToString(oldState)},
-                              {"to", ToString(newState)}};
+                              {"from", kUnlockItemStateNames.ToName(oldState)},
+                              {"to", kUnlockItemStateNames.ToName(newState)}};
     });
     OnStateChange.Invoke(*this, oldState, newState);
     m_CurrentState = newState;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -59,6 +60,9 @@ private:
     void PlayRevealAnimation();
 };
 
-const char* ToString(IUnlockItem::State state);
+inline constexpr auto kUnlockItemStateNames = Engine::MakeEnumNames<IUnlockItem::State>(
+    "unlock state", {{"HIDDEN", IUnlockItem::State::HIDDEN},
+                     {"AVAILABLE", IUnlockItem::State::AVAILABLE},
+                     {"AVAILABLE_FOR_UNLOCK", IUnlockItem::State::AVAILABLE_FOR_UNLOCK}});
 
 }  // namespace Tarvo::Tech::IdleArcade

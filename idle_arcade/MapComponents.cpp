@@ -1,6 +1,7 @@
 #include "idle_arcade/MapComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/scene/RecordReader.h"
 #include "idle_arcade/IdleArcadePlayer.h"
 #include "idle_arcade/MapMaker.h"
 #include "idle_arcade/MapManager.h"
@@ -18,29 +19,12 @@ template <>
 struct FieldCodec<Tarvo::Tech::IdleArcade::MapTile::Neighbour> {
     static constexpr const char* TypeName() { return "neighbours"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::IdleArcade::MapTile::Neighbour& out, FieldContext& ctx) {
-        return ReadSides<Ref<Tarvo::Tech::IdleArcade::MapTile>>(
-            j, {{"Left", &out.Left}, {"Right", &out.Right}, {"Up", &out.Up}, {"Down", &out.Down}}, ctx);
-    }
-    template <typename R>
-    static bool ReadSides(const nlohmann::json& j, std::initializer_list<std::pair<const char*, R*>> sides,
-                          FieldContext& ctx) {
-        if (!j.is_object()) return Detail::Fail(ctx, "an object of sides", j);
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (auto& [name, slot] : sides) {
-                if (it.key() != name) continue;
-                known = true;
-                if (!FieldCodec<R>::Read(it.value(), *slot, ctx)) {
-                    ctx.error = it.key() + ": " + ctx.error;
-                    return false;
-                }
-            }
-            if (!known) {
-                ctx.error = "unknown side '" + it.key() + "'";
-                return false;
-            }
-        }
-        return true;
+        return RecordReader(j, "neighbours", ctx)
+            .Key("Left", out.Left)
+            .Key("Right", out.Right)
+            .Key("Up", out.Up)
+            .Key("Down", out.Down)
+            .Read();
     }
 };
 
@@ -48,10 +32,12 @@ template <>
 struct FieldCodec<Tarvo::Tech::IdleArcade::MapTile::BoundaryRef> {
     static constexpr const char* TypeName() { return "boundaries"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::IdleArcade::MapTile::BoundaryRef& out, FieldContext& ctx) {
-        return FieldCodec<Tarvo::Tech::IdleArcade::MapTile::Neighbour>::ReadSides<Ref<GameObject>>(
-            j, {{"LBoundary", &out.LBoundary}, {"RBoundary", &out.RBoundary}, {"UBoundary", &out.UBoundary},
-                {"DBoundary", &out.DBoundary}},
-            ctx);
+        return RecordReader(j, "boundaries", ctx)
+            .Key("LBoundary", out.LBoundary)
+            .Key("RBoundary", out.RBoundary)
+            .Key("UBoundary", out.UBoundary)
+            .Key("DBoundary", out.DBoundary)
+            .Read();
     }
 };
 

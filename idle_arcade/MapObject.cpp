@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/scene/RecordReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Resources.h"
 #include "idle_arcade/IUnlockTrigger.h"
@@ -16,80 +16,6 @@ namespace Tarvo::Tech::IdleArcade {
 
 namespace {
 using nlohmann::json;
-
-// Reads one file: the first structural error stops the load; bad values warn and keep defaults.
-class Reader {
-public:
-    explicit Reader(const std::string& file) : m_File(file) {}
-
-    bool Fail(const std::string& where, const std::string& what) {
-        if (m_Error.empty()) m_Error = m_File + ": " + where + ": " + what;
-        return false;
-    }
-    void Warn(const std::string& where, const std::string& what) {
-        Engine::Log::Warning("{}: {}: {}", m_File, where, what);
-    }
-    const std::string& Error() const { return m_Error; }
-
-    // Looks `key` up in `o`; absent keys leave `out` alone.
-    template <typename T>
-    void Value(const json& o, const char* key, const std::string& where, T& out) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) return;
-        const std::string at = where + key;
-        if constexpr (std::is_same_v<T, bool>) {
-            if (it->is_boolean()) out = it->get<bool>();
-            else Warn(at, "expected true or false; using " + std::string(out ? "true" : "false"));
-        } else if constexpr (std::is_integral_v<T>) {
-            if (it->is_number_integer()) out = it->get<T>();
-            else Warn(at, "expected a whole number; using " + std::to_string(out));
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (it->is_number()) out = it->get<T>();
-            else Warn(at, "expected a number; using " + std::to_string(out));
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (it->is_string()) out = it->get<std::string>();
-            else Warn(at, "expected a text; using \"" + out + "\"");
-        } else if constexpr (std::is_same_v<T, Engine::Vector3>) {
-            Engine::FieldContext ctx;
-            Engine::Vector3 v;
-            if (Engine::FieldCodec<Engine::Vector3>::Read(*it, v, ctx)) out = v;
-            else Warn(at, ctx.error + "; using (0, 0, 0)");
-        }
-    }
-    bool IntList(const json& o, const char* key, const std::string& where, std::vector<int32_t>& out) {
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) return true;
-        if (!it->is_array()) return Fail(where + key, "expected a list of whole numbers");
-        for (size_t i = 0; i < it->size(); ++i) {
-            if (!(*it)[i].is_number_integer())
-                return Fail(where + key + "[" + std::to_string(i) + "]", "expected a whole number");
-            out.push_back((*it)[i].get<int32_t>());
-        }
-        return true;
-    }
-    // The list under `key` (absent: empty), each item an object.
-    const json* ObjectList(const json& o, const char* key, const std::string& where) {
-        static const json kEmpty = json::array();
-        auto it = o.find(key);
-        if (it == o.end() || it->is_null()) return &kEmpty;
-        if (!it->is_array()) {
-            Fail(where + key, "expected a list");
-            return nullptr;
-        }
-        for (size_t i = 0; i < it->size(); ++i)
-            if (!(*it)[i].is_object()) {
-                Fail(where + key + "[" + std::to_string(i) + "]", "expected an object");
-                return nullptr;
-            }
-        return &*it;
-    }
-
-private:
-    const std::string& m_File;
-    std::string m_Error;
-};
-
-std::string At(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]."; }
 
 json Vec3Json(Engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
 
@@ -109,106 +35,93 @@ uint32_t PackColor(const Engine::Color& c) {
 }
 
 std::optional<MapObject> MapObject::Parse(const json& root, const std::string& file, std::string& error) {
-    Reader r(file);
     MapObject map;
-    auto done = [&]() -> std::optional<MapObject> {
-        error = r.Error();
-        if (!error.empty()) return std::nullopt;
-        return map;
+    Engine::FieldContext ctx;
+    auto named = [](Engine::RecordReader& r, const char* key, const std::string& value, const char* what) {
+        return !value.empty() || r.Fail(key, std::string("expected ") + what);
     };
-    if (!root.is_object()) {
-        r.Fail("top level", "expected an object");
-        return done();
-    }
-    if (!root.contains("MapTexture") || !root["MapTexture"].is_string() ||
-        root["MapTexture"].get<std::string>().empty()) {
-        r.Fail("MapTexture", "expected the resource path of the map picture");
-        return done();
-    }
-    map.MapTexture = root["MapTexture"].get<std::string>();
-    r.Value(root, "Spacing", "", map.Spacing);
-    if (!(map.Spacing > 0) || !std::isfinite(map.Spacing)) {
-        r.Warn("Spacing", "must be above 0; using " + std::to_string(kDefaultSpacing));
-        map.Spacing = kDefaultSpacing;
-    }
-    r.Value(root, "UnlockUITemplate", "", map.UnlockUITemplate);
-    r.Value(root, "TriggerTemplate", "", map.TriggerTemplate);
-    r.Value(root, "BoundaryObject", "", map.BoundaryObject);
-
-    if (const json* list = r.ObjectList(root, "ColorSettings", "")) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& o = (*list)[i];
-            const std::string where = At("ColorSettings", i);
-            ::Tarvo::Tech::IdleArcade::ColorSettings c;
-            Engine::FieldContext ctx;
-            if (!o.contains("Color") || !Engine::FieldCodec<Engine::Color>::Read(o["Color"], c.Color, ctx)) {
-                r.Fail(where + "Color", ctx.error.empty() ? "missing" : ctx.error);
-                return done();
+    Engine::RecordReader r(root, file, ctx);
+    r.Unknown(Engine::UnknownKeys::Warn)
+        .Required("MapTexture", map.MapTexture)
+        .Then([&] { return named(r, "MapTexture", map.MapTexture, "the resource path of the map picture"); })
+        .Key("Spacing", map.Spacing)
+        .Then([&] {
+            if (!(map.Spacing > 0)) {
+                r.Warn("Spacing", "must be above 0; using " + std::to_string(kDefaultSpacing));
+                map.Spacing = kDefaultSpacing;
             }
-            r.Value(o, "PlaceholderTile", where, c.PlaceholderTile);
-            r.Value(o, "DisplayTemplate", where, c.DisplayTemplate);
-            if (c.PlaceholderTile.empty()) {
-                r.Fail(where + "PlaceholderTile", "expected the name of a tile template");
-                return done();
-            }
-            map.ColorSettings.push_back(std::move(c));
-        }
+            return true;
+        })
+        .Key("UnlockUITemplate", map.UnlockUITemplate)
+        .Key("TriggerTemplate", map.TriggerTemplate)
+        .Key("BoundaryObject", map.BoundaryObject)
+        .Records("ColorSettings",
+                 [&](const json& o, const std::string& where) {
+                     ::Tarvo::Tech::IdleArcade::ColorSettings c;
+                     Engine::RecordReader e(o, where, ctx);
+                     if (!e.Unknown(Engine::UnknownKeys::Warn)
+                              .Required("Color", c.Color)
+                              .Key("PlaceholderTile", c.PlaceholderTile)
+                              .Key("DisplayTemplate", c.DisplayTemplate)
+                              .Then([&] { return named(e, "PlaceholderTile", c.PlaceholderTile, "the name of a tile template"); })
+                              .Read())
+                         return false;
+                     map.ColorSettings.push_back(std::move(c));
+                     return true;
+                 })
+        .Records("ZoneSettings",
+                 [&](const json& o, const std::string& where) {
+                     ::Tarvo::Tech::IdleArcade::ZoneSettings z;
+                     if (!Engine::RecordReader(o, where, ctx)
+                              .Unknown(Engine::UnknownKeys::Warn)
+                              .Required("TileNumber", z.TileNumber)
+                              .Records("ZonesConfig",
+                                       [&](const json& zo, const std::string& zwhere) {
+                                           ZoneConfig zc;
+                                           Engine::RecordReader e(zo, zwhere, ctx);
+                                           if (!e.Unknown(Engine::UnknownKeys::Warn)
+                                                    .Key("Zone", zc.Zone)
+                                                    .Then([&] { return named(e, "Zone", zc.Zone, "the name of a zone template"); })
+                                                    .Key("Cost", zc.Cost)
+                                                    .Key("PosOffset", zc.PosOffset)
+                                                    .Key("RotOffset", zc.RotOffset)
+                                                    .Key("ManualUnlock", zc.ManualUnlock)
+                                                    .Read())
+                                               return false;
+                                           z.ZonesConfig.push_back(std::move(zc));
+                                           return true;
+                                       })
+                              .Read())
+                         return false;
+                     map.ZoneSettings.push_back(std::move(z));
+                     return true;
+                 })
+        .Records("TileUnlockSettings",
+                 [&](const json& o, const std::string& where) {
+                     ::Tarvo::Tech::IdleArcade::TileUnlockSettings t;
+                     Engine::RecordReader e(o, where, ctx);
+                     if (!e.Unknown(Engine::UnknownKeys::Warn)
+                              .Key("TileNumbers", t.TileNumbers)
+                              .Then([&] { return !t.TileNumbers.empty() || e.Fail("TileNumbers", "expected at least one tile number"); })
+                              .Key("Cost", t.Cost)
+                              .Key("DependentTile", t.DependentTile)
+                              .Key("LazyUnlock", t.LazyUnlock)
+                              .Key("PosCanvas", t.PosCanvas)
+                              .Key("RotCanvas", t.RotCanvas)
+                              .Key("PosTrigger", t.PosTrigger)
+                              .Key("RotTrigger", t.RotTrigger)
+                              .Read())
+                         return false;
+                     map.TileUnlockSettings.push_back(std::move(t));
+                     return true;
+                 })
+        .Key("TileToBeAvailableAtStart", map.TileToBeAvailableAtStart)
+        .Key("TilesToIgnoreBoundaryWalls", map.TilesToIgnoreBoundaryWalls);
+    if (!r.Read()) {
+        error = ctx.error;
+        return std::nullopt;
     }
-    if (const json* list = r.ObjectList(root, "ZoneSettings", "")) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& o = (*list)[i];
-            const std::string where = At("ZoneSettings", i);
-            ::Tarvo::Tech::IdleArcade::ZoneSettings z;
-            if (!o.contains("TileNumber") || !o["TileNumber"].is_number_integer()) {
-                r.Fail(where + "TileNumber", "expected a whole number");
-                return done();
-            }
-            z.TileNumber = o["TileNumber"].get<int32_t>();
-            const json* zones = r.ObjectList(o, "ZonesConfig", where);
-            if (!zones) return done();
-            for (size_t k = 0; k < zones->size(); ++k) {
-                const json& zo = (*zones)[k];
-                const std::string zwhere = where + At("ZonesConfig", k);
-                ZoneConfig zc;
-                r.Value(zo, "Zone", zwhere, zc.Zone);
-                if (zc.Zone.empty()) {
-                    r.Fail(zwhere + "Zone", "expected the name of a zone template");
-                    return done();
-                }
-                r.Value(zo, "Cost", zwhere, zc.Cost);
-                r.Value(zo, "PosOffset", zwhere, zc.PosOffset);
-                r.Value(zo, "RotOffset", zwhere, zc.RotOffset);
-                r.Value(zo, "ManualUnlock", zwhere, zc.ManualUnlock);
-                z.ZonesConfig.push_back(std::move(zc));
-            }
-            map.ZoneSettings.push_back(std::move(z));
-        }
-    }
-    if (!r.Error().empty()) return done();
-    if (const json* list = r.ObjectList(root, "TileUnlockSettings", "")) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& o = (*list)[i];
-            const std::string where = At("TileUnlockSettings", i);
-            ::Tarvo::Tech::IdleArcade::TileUnlockSettings t;
-            if (!r.IntList(o, "TileNumbers", where, t.TileNumbers)) return done();
-            if (t.TileNumbers.empty()) {
-                r.Fail(where + "TileNumbers", "expected at least one tile number");
-                return done();
-            }
-            r.Value(o, "Cost", where, t.Cost);
-            r.Value(o, "DependentTile", where, t.DependentTile);
-            r.Value(o, "LazyUnlock", where, t.LazyUnlock);
-            r.Value(o, "PosCanvas", where, t.PosCanvas);
-            r.Value(o, "RotCanvas", where, t.RotCanvas);
-            r.Value(o, "PosTrigger", where, t.PosTrigger);
-            r.Value(o, "RotTrigger", where, t.RotTrigger);
-            map.TileUnlockSettings.push_back(std::move(t));
-        }
-    }
-    if (!r.Error().empty()) return done();
-    r.IntList(root, "TileToBeAvailableAtStart", "", map.TileToBeAvailableAtStart);
-    r.IntList(root, "TilesToIgnoreBoundaryWalls", "", map.TilesToIgnoreBoundaryWalls);
-    return done();
+    return map;
 }
 
 std::optional<MapObject> MapObject::Load(const Engine::Resources& resources, const std::string& path,

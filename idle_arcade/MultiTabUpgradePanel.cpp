@@ -1,7 +1,7 @@
 #include "idle_arcade/MultiTabUpgradePanel.h"
 
 #include "engine/base/Log.h"
-#include "idle_arcade/PanelRecordReader.h"
+#include "engine/scene/RecordReader.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradeMultiTabBrain.h"
 #include "screens/CameraSwitcher.h"
@@ -41,19 +41,18 @@ void MultiTabUpgradePanel::HidePopup() {
 }  // namespace Tarvo::Tech::IdleArcade
 
 using Tarvo::Tech::IdleArcade::MultiTabUpgradePanel;
-using Tarvo::Tech::IdleArcade::PanelRecordReader;
 
 bool Engine::FieldCodec<MultiTabUpgradePanel::ItemConfig>::Read(const nlohmann::json& j,
                                                                 MultiTabUpgradePanel::ItemConfig& out,
                                                                 FieldContext& ctx) {
     MultiTabUpgradePanel::ItemConfig c;
-    if (!PanelRecordReader(j, ctx, "item config")
+    if (!RecordReader(j, "item config", ctx)
              .Key("HasMultipleSprites", c.HasMultipleSprites)
              .Key("ItemTitle", c.ItemTitle)
              .Key("SubTitle", c.SubTitle)
              .Key("IconsForLevel", c.IconsForLevel)
              .Key("ItemIcon", c.ItemIcon)
-             .UpgradableKey("Upgradable", c.Upgradable)
+             .Key("Upgradable", c.Upgradable)
              .Read())
         return false;
     out = std::move(c);
@@ -64,7 +63,7 @@ bool Engine::FieldCodec<MultiTabUpgradePanel::PanelConfig>::Read(const nlohmann:
                                                                  MultiTabUpgradePanel::PanelConfig& out,
                                                                  FieldContext& ctx) {
     MultiTabUpgradePanel::PanelConfig c;
-    if (!PanelRecordReader(j, ctx, "panel config").Key("ItemConfigs", c.ItemConfigs).Read()) return false;
+    if (!RecordReader(j, "panel config", ctx).Key("ItemConfigs", c.ItemConfigs).Read()) return false;
     out = std::move(c);
     return true;
 }
@@ -73,7 +72,7 @@ bool Engine::FieldCodec<MultiTabUpgradePanel::TabConfig>::Read(const nlohmann::j
                                                                MultiTabUpgradePanel::TabConfig& out,
                                                                FieldContext& ctx) {
     MultiTabUpgradePanel::TabConfig c;
-    if (!PanelRecordReader(j, ctx, "tab config")
+    if (!RecordReader(j, "tab config", ctx)
              .Key("TabIcon", c.TabIcon)
              .Key("Title", c.Title)
              .Key("ShouldSupportLevels", c.ShouldSupportLevels)

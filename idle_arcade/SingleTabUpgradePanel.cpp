@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/RecordReader.h"
 #include "engine/ui/RectTransform.h"
 #include "idle_arcade/CurrencyManager.h"
-#include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
@@ -72,10 +72,10 @@ void SingleTabUpgradePanel::HidePopup() {
 bool Engine::FieldCodec<Tarvo::Tech::IdleArcade::SingleTabUpgradePanel::Config>::Read(
     const nlohmann::json& j, Tarvo::Tech::IdleArcade::SingleTabUpgradePanel::Config& out, FieldContext& ctx) {
     Tarvo::Tech::IdleArcade::SingleTabUpgradePanel::Config c;
-    if (!Tarvo::Tech::IdleArcade::PanelRecordReader(j, ctx, "upgrade config")
+    if (!RecordReader(j, "upgrade config", ctx)
              .Key("Icon", c.Icon)
              .Key("Title", c.Title)
-             .UpgradableKey("Upgradable", c.Upgradable)
+             .Key("Upgradable", c.Upgradable)
              .Read())
         return false;
     out = std::move(c);

@@ -1,9 +1,7 @@
 #include "idle_arcade/SpriteListObject.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Runtime.h"
+#include "engine/scene/RecordReader.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -22,50 +20,22 @@ const std::string& SpriteListObject::SpriteForLevel(int level) const {
 
 std::optional<SpriteListObject> SpriteListObject::FromJson(const nlohmann::json& asset, const std::string& source,
                                                            std::string& error) {
-    if (!asset.is_object()) {
-        error = source + ": expected {\"Sprites\": [...]}, found " + asset.type_name();
-        return std::nullopt;
-    }
     SpriteListObject list;
     list.Source = source;
-    for (auto& [key, value] : asset.items()) {
-        if (key != "Sprites") {
-            error = source + ": unknown key \"" + key + "\"";
-            return std::nullopt;
-        }
-        if (!value.is_array()) {
-            error = source + ": \"Sprites\" must be a list of picture names";
-            return std::nullopt;
-        }
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_string()) {
-                error = source + ": \"Sprites\" entry " + std::to_string(i) + " is not a picture name";
-                return std::nullopt;
-            }
-            list.Sprites.push_back(value[i].get<std::string>());
-        }
+    Engine::FieldContext ctx;
+    if (!Engine::RecordReader(asset, source, ctx).Key("Sprites", list.Sprites).Read()) {
+        error = ctx.error;
+        return std::nullopt;
     }
     return list;
 }
 
 std::optional<SpriteListObject> SpriteListObject::LoadContent(const std::filesystem::path& contentDirectory,
                                                               std::string_view path, std::string& error) {
-    std::string relative(path);
-    if (!relative.ends_with(".json")) relative += ".json";
-    const std::filesystem::path file = contentDirectory / relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "sprite list " + file.string() + " cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json asset = nlohmann::json::parse(text.str(), nullptr, false);
-    if (asset.is_discarded()) {
-        error = "sprite list " + file.string() + " is not valid JSON";
-        return std::nullopt;
-    }
-    return FromJson(asset, relative, error);
+    std::string source;
+    auto asset = Engine::RecordReader::LoadContent(contentDirectory, path, source, error);
+    if (!asset) return std::nullopt;
+    return FromJson(*asset, source, error);
 }
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -1,8 +1,7 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "engine/core/FieldCodec.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -18,15 +17,22 @@ enum class Upgradable : int32_t {
     STACK_SIZE = 7,
 };
 
-// Every member, in declaration order.
-inline constexpr std::array<Upgradable, 8> kAllUpgradables = {
-    Upgradable::CASHIER,      Upgradable::STYLIST_1, Upgradable::STYLIST_2, Upgradable::HAIRCUT_FEMALE,
-    Upgradable::HAIRCUT_MALE, Upgradable::PLAYER,    Upgradable::HAIR_DYE,  Upgradable::STACK_SIZE,
-};
+inline constexpr auto kUpgradableNames = Engine::MakeEnumNames<Upgradable>(
+    "upgradable", {{"CASHIER", Upgradable::CASHIER},
+                   {"STYLIST_1", Upgradable::STYLIST_1},
+                   {"STYLIST_2", Upgradable::STYLIST_2},
+                   {"HAIRCUT_FEMALE", Upgradable::HAIRCUT_FEMALE},
+                   {"HAIRCUT_MALE", Upgradable::HAIRCUT_MALE},
+                   {"PLAYER", Upgradable::PLAYER},
+                   {"HAIR_DYE", Upgradable::HAIR_DYE},
+                   {"STACK_SIZE", Upgradable::STACK_SIZE}});
 
-// The member's name ("STYLIST_1"); "UNKNOWN" for a value outside the enumeration.
-std::string_view UpgradableName(Upgradable upgradable);
-std::optional<Upgradable> UpgradableFromName(std::string_view name);
-std::optional<Upgradable> UpgradableFromValue(int64_t value);
+// Every member, in declaration order.
+inline constexpr auto kAllUpgradables = kUpgradableNames.Values();
 
 }  // namespace Tarvo::Tech::IdleArcade
+
+// Scene files name an upgradable ("STYLIST_1") or give its value (1).
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::IdleArcade::Upgradable>
+    : Engine::NamedEnumCodec<Tarvo::Tech::IdleArcade::kUpgradableNames> {};

@@ -14,7 +14,8 @@ namespace Tarvo::Tech::IdleArcade {
 
 enum class GrowthFunction : int32_t { Exponential = 0, Linear = 1 };
 
-std::string_view GrowthFunctionName(GrowthFunction growth);
+inline constexpr auto kGrowthFunctionNames = Engine::MakeEnumNames<GrowthFunction>(
+    "growth function", {{"Exponential", GrowthFunction::Exponential}, {"Linear", GrowthFunction::Linear}});
 
 // The configuration asset that prices every upgradable: a content file such as
 // content/config/UpgradeData.json, {"UpgradeConfigs": [{"Upgradable": "CASHIER", ...}, ...]}.

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/RecordReader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "idle_arcade/CurrencyManager.h"
-#include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePanelManager.h"
 #include "idle_arcade/UpgradePurchase.h"
@@ -100,7 +100,7 @@ void UpgradeItemUI::HandleUpgradeBtnClick() {
 bool Engine::FieldCodec<Tarvo::Tech::IdleArcade::UpgradeItemUI::ScaleInTransition>::Read(
     const nlohmann::json& j, Tarvo::Tech::IdleArcade::UpgradeItemUI::ScaleInTransition& out, FieldContext& ctx) {
     Tarvo::Tech::IdleArcade::UpgradeItemUI::ScaleInTransition t;
-    if (!Tarvo::Tech::IdleArcade::PanelRecordReader(j, ctx, "scale-in transition")
+    if (!RecordReader(j, "scale-in transition", ctx)
              .Key("Delay", t.Delay)
              .Key("Duration", t.Duration)
              .Read())

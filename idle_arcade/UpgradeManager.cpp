@@ -1,5 +1,7 @@
 #include "idle_arcade/UpgradeManager.h"
 
+#include "engine/scene/RecordReader.h"
+
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -41,17 +43,17 @@ void UpgradeManager::Init() {
     for (const UpgradeData::Config& config : m_UpgradeData.UpgradeConfigs) {
         if (!m_UpgradableToConfig.emplace(config.Upgradable, config).second)
             Engine::Log::Error("UpgradeManager: {} has a second entry for {}; the first one is used",
-                               m_UpgradeData.Source, UpgradableName(config.Upgradable));
+                               m_UpgradeData.Source, kUpgradableNames.ToName(config.Upgradable));
     }
 
     for (Upgradable u : kAllUpgradables) {
-        const std::string key(UpgradableName(u));
+        const std::string key(kUpgradableNames.ToName(u));
         m_UpgradableToPayload[u] = m_DBManager ? m_DBManager->GetPayload(key, DefaultPayload()) : DefaultPayload();
     }
 
     for (const PanelConfig& config : m_PanelConfigs) {
         if (!config.Panel) {
-            Engine::Log::Error("UpgradeManager: the {} panel config names no panel", PanelTypeName(config.PanelType));
+            Engine::Log::Error("UpgradeManager: the {} panel config names no panel", kPanelTypeNames.ToName(config.PanelType));
             continue;
         }
         config.Panel->Init(*this);
@@ -71,7 +73,7 @@ const UpgradeManager::Payload& UpgradeManager::GetCurrentPayloadOfUpgradable(Upg
 const UpgradeData::Config& UpgradeManager::GetUpgradeConfigForUpgradable(Upgradable upgradable) const {
     auto it = m_UpgradableToConfig.find(upgradable);
     if (it == m_UpgradableToConfig.end())
-        throw std::out_of_range("UpgradeManager: no upgrade data entry for " + std::string(UpgradableName(upgradable)) +
+        throw std::out_of_range("UpgradeManager: no upgrade data entry for " + std::string(kUpgradableNames.ToName(upgradable)) +
                                 (m_UpgradeData.Source.empty() ? "" : " in " + m_UpgradeData.Source));
     return it->second;
 }
@@ -80,12 +82,12 @@ float UpgradeManager::GetCostOfUpgradeFor(Upgradable upgradable) const {
     auto it = m_UpgradableToConfig.find(upgradable);
     if (it == m_UpgradableToConfig.end()) {
         Engine::Log::Error("UpgradeManager: no upgrade data entry for {}; it is not for sale",
-                           UpgradableName(upgradable));
+                           kUpgradableNames.ToName(upgradable));
         return -1.f;
     }
     const UpgradeData::Config& config = it->second;
     const int level = GetCurrentLevelForUpgradable(upgradable);
-    Engine::Log::Debug("{} {} {}", UpgradableName(upgradable), level, config.MaxUpgradeLevel);
+    Engine::Log::Debug("{} {} {}", kUpgradableNames.ToName(upgradable), level, config.MaxUpgradeLevel);
     // At or above: a level stored past the maximum must never be priced and sold again.
     if (level >= config.MaxUpgradeLevel) return -1.f;
     switch (config.GrowthFunction) {
@@ -97,20 +99,20 @@ float UpgradeManager::GetCostOfUpgradeFor(Upgradable upgradable) const {
 }
 
 void UpgradeManager::IncrementUpgradableLevel(Upgradable upgradable) {
-    if (!UpgradableFromValue(static_cast<int64_t>(upgradable))) {
+    if (!kUpgradableNames.Contains(upgradable)) {
         Engine::Log::Error("UpgradeManager: cannot raise the level of unknown upgradable {}",
                            static_cast<int32_t>(upgradable));
         return;
     }
     const int oldLevel = GetCurrentLevelForUpgradable(upgradable);
     if (oldLevel == std::numeric_limits<int32_t>::max()) {
-        Engine::Log::Warning("UpgradeManager: {} is at the highest storable level", UpgradableName(upgradable));
+        Engine::Log::Warning("UpgradeManager: {} is at the highest storable level", kUpgradableNames.ToName(upgradable));
         return;
     }
     const Payload payload{oldLevel + 1};
     m_UpgradableToPayload[upgradable] = payload;
     if (m_DBManager) {
-        m_DBManager->SetPayload(std::string(UpgradableName(upgradable)), payload);
+        m_DBManager->SetPayload(std::string(kUpgradableNames.ToName(upgradable)), payload);
         // The coins are already gone from the balance; a crash must not lose what they bought.
         m_DBManager->CommitDB();
     }
@@ -120,7 +122,7 @@ void UpgradeManager::IncrementUpgradableLevel(Upgradable upgradable) {
 const UpgradeManager::PanelConfig* UpgradeManager::PanelFor(PanelType type) const {
     auto it = m_UpgradePanelDict.find(type);
     if (it == m_UpgradePanelDict.end() || !it->second.Panel) {
-        Engine::Log::Error("UpgradeManager: no {} panel is registered", PanelTypeName(type));
+        Engine::Log::Error("UpgradeManager: no {} panel is registered", kPanelTypeNames.ToName(type));
         return nullptr;
     }
     return &it->second;
@@ -134,7 +136,7 @@ void UpgradeManager::ShowPopup(PanelType type) {
         switcher->SwitchCameraPermanent(config->CameraToFocus);
     else
         Engine::Log::Warning("UpgradeManager: no CameraSwitcher in the scene to show {}",
-                             Tarvo::Tech::ToString(config->CameraToFocus));
+                             Tarvo::Tech::kCamerasNames.ToName(config->CameraToFocus));
 }
 
 void UpgradeManager::HidePopup(PanelType type) {
@@ -147,14 +149,6 @@ void UpgradeManager::DebugShowPopup(PanelType type) {
 
 void UpgradeManager::DebugHidePopup(PanelType type) {
     if (const PanelConfig* config = PanelFor(type)) config->Panel->HidePopup();
-}
-
-std::string_view PanelTypeName(UpgradeManager::PanelType type) {
-    switch (type) {
-        case UpgradeManager::PanelType::STYLISTS: return "STYLISTS";
-        case UpgradeManager::PanelType::HAIRSTYLES: return "HAIRSTYLES";
-    }
-    return "UNKNOWN";
 }
 
 void to_json(nlohmann::json& j, const UpgradeManager::Payload& payload) {
@@ -178,64 +172,15 @@ void from_json(const nlohmann::json& j, UpgradeManager::Payload& payload) {
 
 }  // namespace Tarvo::Tech::IdleArcade
 
-namespace {
-bool ReadCamera(const nlohmann::json& j, Tarvo::Tech::Cameras& out) {
-    using Tarvo::Tech::Cameras;
-    for (int v = static_cast<int>(Cameras::DefaultCamera); v <= static_cast<int>(Cameras::SecondUpgradeUnlockCamera);
-         ++v) {
-        const auto camera = static_cast<Cameras>(v);
-        if ((j.is_string() && j.get<std::string>() == Tarvo::Tech::ToString(camera)) ||
-            (j.is_number_integer() && j.get<int64_t>() == v)) {
-            out = camera;
-            return true;
-        }
-    }
-    return false;
-}
-}  // namespace
-
-bool Engine::FieldCodec<Tarvo::Tech::IdleArcade::UpgradeManager::PanelType>::Read(
-    const nlohmann::json& j, Tarvo::Tech::IdleArcade::UpgradeManager::PanelType& out, FieldContext& ctx) {
-    using Tarvo::Tech::IdleArcade::UpgradeManager;
-    for (auto type : {UpgradeManager::PanelType::STYLISTS, UpgradeManager::PanelType::HAIRSTYLES}) {
-        const bool byName = j.is_string() && j.get<std::string>() == Tarvo::Tech::IdleArcade::PanelTypeName(type);
-        const bool byValue = j.is_number_integer() && j.get<int64_t>() == static_cast<int64_t>(type);
-        if (byName || byValue) {
-            out = type;
-            return true;
-        }
-    }
-    ctx.error = "names no panel type (STYLISTS, HAIRSTYLES): " + j.dump();
-    return false;
-}
-
 bool Engine::FieldCodec<Tarvo::Tech::IdleArcade::UpgradeManager::PanelConfig>::Read(
     const nlohmann::json& j, Tarvo::Tech::IdleArcade::UpgradeManager::PanelConfig& out, FieldContext& ctx) {
-    using Tarvo::Tech::IdleArcade::IUpgradePanel;
-    using Tarvo::Tech::IdleArcade::UpgradeManager;
-    if (!j.is_object()) return Detail::Fail(ctx, "{\"PanelType\": ..., \"Panel\": {\"ref\": ...}}", j);
-    UpgradeManager::PanelConfig config;
-    for (auto& [key, value] : j.items()) {
-        if (key == "PanelType") {
-            if (!FieldCodec<UpgradeManager::PanelType>::Read(value, config.PanelType, ctx)) {
-                ctx.error = "\"PanelType\" " + ctx.error;
-                return false;
-            }
-        } else if (key == "Panel") {
-            if (!FieldCodec<Ref<IUpgradePanel>>::Read(value, config.Panel, ctx)) {
-                ctx.error = "\"Panel\": " + ctx.error;
-                return false;
-            }
-        } else if (key == "CameraToFocus") {
-            if (!ReadCamera(value, config.CameraToFocus)) {
-                ctx.error = "\"CameraToFocus\" names no camera: " + value.dump();
-                return false;
-            }
-        } else {
-            ctx.error = "unknown key \"" + key + "\"";
-            return false;
-        }
-    }
+    Tarvo::Tech::IdleArcade::UpgradeManager::PanelConfig config;
+    if (!RecordReader(j, "panel config", ctx)
+             .Key("PanelType", config.PanelType)
+             .Key("Panel", config.Panel)
+             .Key("CameraToFocus", config.CameraToFocus)
+             .Read())
+        return false;
     out = std::move(config);
     return true;
 }

@@ -84,7 +84,8 @@ private:
     bool m_Initialised = false;
 };
 
-std::string_view PanelTypeName(UpgradeManager::PanelType type);
+inline constexpr auto kPanelTypeNames = Engine::MakeEnumNames<UpgradeManager::PanelType>(
+    "panel type", {{"STYLISTS", UpgradeManager::PanelType::STYLISTS}, {"HAIRSTYLES", UpgradeManager::PanelType::HAIRSTYLES}});
 
 // Stored as {"CurrentLevel": n}; anything else (another type, a level below 1) does not convert,
 // so the store answers the default with a warning naming the key.
@@ -95,11 +96,8 @@ void from_json(const nlohmann::json& j, UpgradeManager::Payload& payload);
 
 // Panel types are written by name ("STYLISTS") or by value.
 template <>
-struct Engine::FieldCodec<Tarvo::Tech::IdleArcade::UpgradeManager::PanelType> {
-    static constexpr const char* TypeName() { return "upgrade panel type"; }
-    static bool Read(const nlohmann::json& j, Tarvo::Tech::IdleArcade::UpgradeManager::PanelType& out,
-                     FieldContext& ctx);
-};
+struct Engine::FieldCodec<Tarvo::Tech::IdleArcade::UpgradeManager::PanelType>
+    : Engine::NamedEnumCodec<Tarvo::Tech::IdleArcade::kPanelTypeNames> {};
 
 // {"PanelType": "STYLISTS", "Panel": {"ref": "id"}, "CameraToFocus": "StylistUpgradeCamera"}; the
 // enumerations by name or by value, the camera DefaultCamera when absent.

@@ -53,13 +53,13 @@ bool UpgradeMultiTabBrain::LevelsAreValid(const MultiTabUpgradePanel::TabConfig&
     std::string first;
     for (const auto& item : items) {
         if (!m_UpgradeManager || !m_UpgradeManager->HasConfigFor(item.Upgradable))
-            return fail("sells " + std::string(UpgradableName(item.Upgradable)) + ", which has no upgrade data");
+            return fail("sells " + std::string(kUpgradableNames.ToName(item.Upgradable)) + ", which has no upgrade data");
         const int m = m_UpgradeManager->ConfigForUpgradable(item.Upgradable).MaxUpgradeLevel;
         if (first.empty()) {
             maximum = m;
-            first = std::string(UpgradableName(item.Upgradable)) + " " + std::to_string(m);
+            first = std::string(kUpgradableNames.ToName(item.Upgradable)) + " " + std::to_string(m);
         } else if (m != maximum) {
-            return fail("mixes maximum levels (" + first + ", " + std::string(UpgradableName(item.Upgradable)) + " " +
+            return fail("mixes maximum levels (" + first + ", " + std::string(kUpgradableNames.ToName(item.Upgradable)) + " " +
                         std::to_string(m) + "), so its items can never advance together");
         }
     }
@@ -142,7 +142,7 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
                 item->SpriteList = itemConfig.IconsForLevel;
                 if (item->SpriteList.Sprites.empty())
                     Engine::Log::Warning("UpgradeMultiTabBrain '{}': item {} of tab {} has an empty sprite list",
-                                         GetGameObject().Name(), UpgradableName(itemConfig.Upgradable), where);
+                                         GetGameObject().Name(), kUpgradableNames.ToName(itemConfig.Upgradable), where);
             } else if (item->IconImage) {
                 item->IconImage->m_Sprite = itemConfig.ItemIcon;
             }
@@ -287,7 +287,7 @@ void UpgradeMultiTabBrain::HandleUpgrade(TabPanelItemUI& item) {
     const Upgradable upgradable = item.ThisUpgradable;
     const int price = PriceOf(upgradable);
     const int balance = Balance();
-    Engine::Log::Debug("UpgradeMultiTabBrain: balance {} for {} at {}", balance, UpgradableName(upgradable), price);
+    Engine::Log::Debug("UpgradeMultiTabBrain: balance {} for {} at {}", balance, kUpgradableNames.ToName(upgradable), price);
     if (!UpgradePurchase::IsForSale(price) || IsCapped(*config, item)) {
         // Complete, or done for this panel level: nothing to sell, so no advert either.
         PaintItems(*tab, balance);

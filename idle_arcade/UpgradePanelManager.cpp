@@ -3,12 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/RecordReader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/CurrencyManager.h"
-#include "idle_arcade/PanelRecordReader.h"
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
@@ -86,7 +86,7 @@ void UpgradePanelManager::CheckButtons() {
         const UpgradeData::Config& config = m_UpgradeManager->ConfigForUpgradable(item->Upgradable);
         const int level = m_UpgradeManager->GetCurrentLevelForUpgradable(item->Upgradable);
         if (level >= config.MaxUpgradeLevel) {
-            Engine::Log::Debug("UpgradePanelManager: {} is complete at level {} of {}", UpgradableName(item->Upgradable),
+            Engine::Log::Debug("UpgradePanelManager: {} is complete at level {} of {}", kUpgradableNames.ToName(item->Upgradable),
                                level, config.MaxUpgradeLevel);
             item->SetButtonStatus(false);
         }
@@ -122,7 +122,7 @@ bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
     if (!m_UpgradeManager) return false;
     if (!UpgradePurchase::IsForSale(UpgradePurchase::PriceOf(m_UpgradeManager.Get(), upgradable))) {
         Engine::Log::Warning("UpgradePanelManager '{}': {} is complete; nothing is bought", GetGameObject().Name(),
-                             UpgradableName(upgradable));
+                             kUpgradableNames.ToName(upgradable));
         return false;
     }
     // The counter and the stylists' manager hire (and save the hire) on the level's OnUpgrade.
@@ -141,14 +141,13 @@ bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
 
 }  // namespace Tarvo::Tech::IdleArcade
 
-using Tarvo::Tech::IdleArcade::PanelRecordReader;
 using Tarvo::Tech::IdleArcade::UpgradePanelManager;
 
 bool Engine::FieldCodec<UpgradePanelManager::IconConfig>::Read(const nlohmann::json& j,
                                                                UpgradePanelManager::IconConfig& out,
                                                                FieldContext& ctx) {
     UpgradePanelManager::IconConfig c;
-    if (!PanelRecordReader(j, ctx, "icon config").Key("IconList", c.IconList).Read()) return false;
+    if (!RecordReader(j, "icon config", ctx).Key("IconList", c.IconList).Read()) return false;
     out = std::move(c);
     return true;
 }
@@ -156,12 +155,12 @@ bool Engine::FieldCodec<UpgradePanelManager::IconConfig>::Read(const nlohmann::j
 bool Engine::FieldCodec<UpgradePanelManager::Config>::Read(const nlohmann::json& j, UpgradePanelManager::Config& out,
                                                            FieldContext& ctx) {
     UpgradePanelManager::Config c;
-    if (!PanelRecordReader(j, ctx, "upgrade list config")
+    if (!RecordReader(j, "upgrade list config", ctx)
              .Key("HasMultipleIcons", c.HasMultipleIcons)
              .Key("Icon", c.Icon)
              .Key("Icons", c.Icons)
              .Key("Title", c.Title)
-             .UpgradableKey("Upgradable", c.Upgradable)
+             .Key("Upgradable", c.Upgradable)
              .Read())
         return false;
     out = std::move(c);

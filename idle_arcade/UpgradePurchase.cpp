@@ -19,7 +19,7 @@ T* Manager() {
 
 int WholePrice(float price) { return price < 0 ? -1 : static_cast<int>(price); }
 
-std::string RewardedPlacement(Upgradable upgradable) { return "RV_Upgrade_" + std::string(UpgradableName(upgradable)); }
+std::string RewardedPlacement(Upgradable upgradable) { return "RV_Upgrade_" + std::string(kUpgradableNames.ToName(upgradable)); }
 
 AdsManager* Ads() { return Manager<AdsManager>(); }
 CurrencyManager* Currency() { return Manager<CurrencyManager>(); }
@@ -32,7 +32,7 @@ int PriceOf(const UpgradeManager* manager, Upgradable upgradable) {
 
 void NoteBought(Upgradable upgradable, int newLevel, bool rewarded, int price) {
     Engine::EventJournal::Note("upgrade_bought", [&] {
-        return nlohmann::json{{"upgradable", UpgradableName(upgradable)},
+        return nlohmann::json{{"upgradable", kUpgradableNames.ToName(upgradable)},
                               {"level", newLevel},
                               {"with", rewarded ? "rewarded" : "coins"},
                               {"price", rewarded ? 0 : price}};

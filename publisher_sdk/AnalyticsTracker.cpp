@@ -20,7 +20,7 @@ AnalyticsTracker::~AnalyticsTracker() = default;
 
 void AnalyticsTracker::TrackDisplay(AdType adType, const std::string& placement) {
     if (adType == AdType::banner) return;
-    FirebaseBinding::LogEvent("ad", {{"ad_type", ToString(adType)}, {"ad_location", placement}});
+    FirebaseBinding::LogEvent("ad", {{"ad_type", kAdTypeNames.ToName(adType)}, {"ad_location", placement}});
     if (adType == AdType::rewarded) FirebaseBinding::LogEvent("ad_video", {{"ad_location", placement}});
     auto* storage = HasOwner() ? GetRuntime().GetSystem<Engine::StorageService>() : nullptr;
     if (!storage) return;
@@ -34,7 +34,7 @@ void AnalyticsTracker::TrackDisplay(AdType adType, const std::string& placement)
 
 void AnalyticsTracker::TrackFill(AdType adType) {
     if (adType == AdType::banner) return;
-    FirebaseBinding::LogEvent("ad_fill", {{"ad_type", ToString(adType)}});
+    FirebaseBinding::LogEvent("ad_fill", {{"ad_type", kAdTypeNames.ToName(adType)}});
 }
 
 void AnalyticsTracker::TrackAdFail(AdType adType, const std::string& placement) {
@@ -60,7 +60,7 @@ Engine::Routine AnalyticsTracker::SendFailWhenOnline(AdType adType, std::string 
         if (!online) Engine::Log::Warning("No internet connection");
     }
     --m_PendingProbes;
-    if (online) FirebaseBinding::LogEvent("ad_fail", {{"ad_type", ToString(adType)}, {"ad_location", placement}});
+    if (online) FirebaseBinding::LogEvent("ad_fail", {{"ad_type", kAdTypeNames.ToName(adType)}, {"ad_location", placement}});
 }
 
 void AnalyticsTracker::TrackNoTablet() {

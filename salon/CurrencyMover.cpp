@@ -22,7 +22,7 @@ void CurrencyMover::Start() {
         Config& config = m_Configs[i];
         if (!m_CurrencyToConfigDict.emplace(config.Currency, i).second) {
             Engine::Log::Error("CurrencyMover: m_Configs has a second entry for {}; the first one is used",
-                               CurrencyName(config.Currency));
+                               kCurrencyNames.ToName(config.Currency));
             continue;
         }
         ObjectPool::Fill(GetRuntime(), config.CurrencyPrefab, m_PoolParent.Get(), ObjectPool::kCoinPoolSize,
@@ -62,7 +62,7 @@ CurrencyMover::Config* CurrencyMover::ConfigFor(Currency currency) {
 void CurrencyMover::UpdateCurrencyText(Currency currency, int count) {
     Config* config = ConfigFor(currency);
     if (!config) {
-        Engine::Log::Error("CurrencyMover: no config for {}; its balance is not shown", CurrencyName(currency));
+        Engine::Log::Error("CurrencyMover: no config for {}; its balance is not shown", kCurrencyNames.ToName(currency));
         return;
     }
     if (config->CurrencyCountText)

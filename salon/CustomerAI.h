@@ -124,6 +124,16 @@ private:
     Engine::Quaternion m_FacedRotation;
 };
 
+inline constexpr auto kAIStateNames = Engine::MakeEnumNames<CustomerAI::AIState>(
+    "customer state", {{"IDLE", CustomerAI::AIState::IDLE},
+                       {"MOVE_TO_CHAIR", CustomerAI::AIState::MOVE_TO_CHAIR},
+                       {"WAITING", CustomerAI::AIState::WAITING},
+                       {"HAIRCUT", CustomerAI::AIState::HAIRCUT},
+                       {"DYEING", CustomerAI::AIState::DYEING},
+                       {"MOVE_TO_COUNTER", CustomerAI::AIState::MOVE_TO_COUNTER},
+                       {"FIRST_IN_LINE", CustomerAI::AIState::FIRST_IN_LINE},
+                       {"EXIT", CustomerAI::AIState::EXIT}});
+
 }  // namespace Tarvo::Tech
 
 // {"HairPiecesToScale": [{"ref": ..}], "FracturedHairPieces": [{"ref": ..}], "ScalingFactor": 0.1}

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -25,4 +26,14 @@ public:
     void OnTriggerEnter(Engine::Collider& other) override;
 };
 
+inline constexpr auto kOnboardingInteractionTypeNames = Engine::MakeEnumNames<OnboardingInteraction::OnboardingInteractionType>(
+    "onboarding step type", {{"CONTINUE", OnboardingInteraction::OnboardingInteractionType::CONTINUE},
+                             {"CONTINUE_DELAYED", OnboardingInteraction::OnboardingInteractionType::CONTINUE_DELAYED},
+                             {"STOP", OnboardingInteraction::OnboardingInteractionType::STOP}});
+
 }  // namespace Tarvo::Tech
+
+// Written by name ("CONTINUE_DELAYED") or by value.
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::OnboardingInteraction::OnboardingInteractionType>
+    : Engine::NamedEnumCodec<Tarvo::Tech::kOnboardingInteractionTypeNames> {};

@@ -101,11 +101,11 @@ Engine::Routine OnboardingManager::CompleteAfter(bool nextInteractionStatus, flo
 void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
     auto* storage = GetRuntime().GetSystem<Engine::StorageService>();
     if (!storage) {
-        Engine::Log::Warning("OnboardingManager: no StorageService, {} is not recorded", CustomOnboardingTypeName(type));
+        Engine::Log::Warning("OnboardingManager: no StorageService, {} is not recorded", kCustomOnboardingTypeNames.ToName(type));
         return;
     }
     Engine::Preferences& prefs = storage->GetPreferences();
-    const std::string key(CustomOnboardingTypeName(type));
+    const std::string key(kCustomOnboardingTypeNames.ToName(type));
     if (prefs.HasKey(key)) return;
     if (!m_CurrentOnboardingState.InteractionStatus && !IsFinished()) {
         m_CurrentOnboardingState.InteractionStatus = true;
@@ -118,15 +118,6 @@ void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
     }
     prefs.SetInt(key, 1);
     prefs.Save();
-}
-
-std::string_view CustomOnboardingTypeName(OnboardingManager::CustomOnboardingTypes type) {
-    switch (type) {
-        case OnboardingManager::CustomOnboardingTypes::FIRST_COUNTER_INTERACTION: return "FIRST_COUNTER_INTERACTION";
-        case OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_1_UNLOCK: return "UPGRADE_BUILDING_1_UNLOCK";
-        case OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK: return "UPGRADE_BUILDING_2_UNLOCK";
-    }
-    return "UNKNOWN_ONBOARDING_TYPE";
 }
 
 }  // namespace Tarvo::Tech

@@ -68,6 +68,11 @@ private:
 void to_json(nlohmann::json& j, const OnboardingManager::Payload& payload);
 void from_json(const nlohmann::json& j, OnboardingManager::Payload& payload);
 
-std::string_view CustomOnboardingTypeName(OnboardingManager::CustomOnboardingTypes type);
+inline constexpr auto kCustomOnboardingTypeNames = Engine::MakeEnumNames<OnboardingManager::CustomOnboardingTypes>(
+    "onboarding type",
+    {{"FIRST_COUNTER_INTERACTION", OnboardingManager::CustomOnboardingTypes::FIRST_COUNTER_INTERACTION},
+     {"UPGRADE_BUILDING_1_UNLOCK", OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_1_UNLOCK},
+     {"UPGRADE_BUILDING_2_UNLOCK", OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK}},
+    "UNKNOWN_ONBOARDING_TYPE");
 
 }  // namespace Tarvo::Tech

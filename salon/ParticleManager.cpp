@@ -9,12 +9,6 @@
 namespace Tarvo::Tech {
 
 namespace {
-const char* NameOf(Particles particle) {
-    for (const auto& n : PARTICLES_NAMES)
-        if (n.value == particle) return n.name;
-    return "unknown particle";
-}
-
 void ApplyScale(Engine::GameObject& object, const std::optional<Engine::Vector3>& localScale) {
     if (localScale) object.GetTransform().SetLocalScale(*localScale);
 }
@@ -25,13 +19,13 @@ void ParticleManager::OnSingletonAwake() {
     for (const Config& config : particlesConfiguration)
         if (!m_Particles.emplace(config.particle, config).second)
             Engine::Log::Error("ParticleManager: particlesConfiguration has a second entry for {}; the first one is used",
-                               NameOf(config.particle));
+                               kParticlesNames.ToName(config.particle));
 }
 
 const ParticleManager::Config* ParticleManager::Resolve(Particles particle, Engine::Template& out) const {
     auto it = m_Particles.find(particle);
     if (it == m_Particles.end()) {
-        Engine::Log::Warning("ParticleManager: no config for {}; nothing plays", NameOf(particle));
+        Engine::Log::Warning("ParticleManager: no config for {}; nothing plays", kParticlesNames.ToName(particle));
         return nullptr;
     }
     const Config& config = it->second;
@@ -40,13 +34,13 @@ const ParticleManager::Config* ParticleManager::Resolve(Particles particle, Engi
         out = palette ? palette->ParticlePrefabFromPalette(particle) : Engine::Template{};
         if (!out) {
             Engine::Log::Warning("ParticleManager: the current palette has no template for {}; nothing plays",
-                                 NameOf(particle));
+                                 kParticlesNames.ToName(particle));
             return nullptr;
         }
     } else {
         out = config.prefab;
         if (!out) {
-            Engine::Log::Warning("ParticleManager: the config of {} names no template; nothing plays", NameOf(particle));
+            Engine::Log::Warning("ParticleManager: the config of {} names no template; nothing plays", kParticlesNames.ToName(particle));
             return nullptr;
         }
     }

@@ -1,7 +1,5 @@
 #include "salon/PlayerComponents.h"
 
-#include <array>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -9,7 +7,7 @@
 #include "engine/services/ParticleEmitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "idle_arcade/UnlockItemFields.h"
 #include "salon/DustbinZone.h"
 #include "salon/IRigidBod.h"
@@ -22,54 +20,12 @@
 #include "salon/StackCounterZone.h"
 #include "salon/StackItem.h"
 
-namespace {
-using Step = Tarvo::Tech::OnboardingInteraction::OnboardingInteractionType;
-constexpr std::array<Tarvo::Tech::EnumName<Step>, 3> kStepNames{
-    {{"CONTINUE", Step::CONTINUE}, {"CONTINUE_DELAYED", Step::CONTINUE_DELAYED}, {"STOP", Step::STOP}}};
-using State = Tarvo::Tech::PlayerController::PlayerState;
-constexpr std::array<Tarvo::Tech::EnumName<State>, 3> kPlayerStateNames{
-    {{"IDLE", State::IDLE}, {"CUTTING", State::CUTTING}, {"DYEING", State::DYEING}}};
-
-template <typename E, size_t N>
-bool ReadNamed(const nlohmann::json& j, E& out, const std::array<Tarvo::Tech::EnumName<E>, N>& names) {
-    for (const auto& n : names)
-        if ((j.is_string() && j.get<std::string>() == n.name) ||
-            (j.is_number_integer() && j.get<int64_t>() == static_cast<int64_t>(n.value))) {
-            out = n.value;
-            return true;
-        }
-    return false;
-}
-}  // namespace
-
-// Steps are written by name ("CONTINUE_DELAYED") or by value.
-template <>
-struct Engine::FieldCodec<Step> {
-    static constexpr const char* TypeName() { return "onboarding step type"; }
-    static bool Read(const nlohmann::json& j, Step& out, FieldContext& ctx) {
-        if (ReadNamed(j, out, kStepNames)) return true;
-        ctx.error = "unknown onboarding step type " + j.dump() + " (CONTINUE, CONTINUE_DELAYED or STOP)";
-        return false;
-    }
-};
-
-template <>
-struct Engine::FieldCodec<State> {
-    static constexpr const char* TypeName() { return "player state"; }
-    static bool Read(const nlohmann::json& j, State& out, FieldContext& ctx) {
-        if (ReadNamed(j, out, kPlayerStateNames)) return true;
-        ctx.error = "unknown player state " + j.dump() + " (IDLE, CUTTING or DYEING)";
-        return false;
-    }
-};
-
 // {"Service": "DYE", "StackItem": "StackItem_PaintCan"}
 template <>
 struct Engine::FieldCodec<Tarvo::Tech::PlayerStackManager::Config> {
     static constexpr const char* TypeName() { return "stack config"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::PlayerStackManager::Config& out, FieldContext& ctx) {
-        Tarvo::Tech::AssetReader r(j, "stack config", ctx);
-        return r.Expect({"Service", "StackItem"}) && r.Read("Service", out.Service) && r.Read("StackItem", out.StackItem);
+        return RecordReader(j, "stack config", ctx).Key("Service", out.Service).Key("StackItem", out.StackItem).Read();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Vector3.h"
 #include "engine/core/Event.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "idle_arcade/IdleArcadePlayer.h"
@@ -78,4 +79,14 @@ private:
     Engine::RoutineHandle m_HapticRoutine;
 };
 
+inline constexpr auto kPlayerStateNames = Engine::MakeEnumNames<PlayerController::PlayerState>(
+    "player state", {{"IDLE", PlayerController::PlayerState::IDLE},
+                     {"CUTTING", PlayerController::PlayerState::CUTTING},
+                     {"DYEING", PlayerController::PlayerState::DYEING}});
+
 }  // namespace Tarvo::Tech
+
+// Written by name ("CUTTING") or by value.
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::PlayerController::PlayerState>
+    : Engine::NamedEnumCodec<Tarvo::Tech::kPlayerStateNames> {};

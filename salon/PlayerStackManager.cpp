@@ -23,7 +23,7 @@ constexpr float kShrinkTime = 0.3f;
 
 void Note(const char* event, ServiceType type, int count) {
     Engine::EventJournal::Note(event, [&] {
-        return nlohmann::json{{"service", std::string(ServiceTypeName(type))}, {"count", count}};
+        return nlohmann::json{{"service", std::string(kServiceTypeNames.ToName(type))}, {"count", count}};
     });
 }
 }  // namespace
@@ -49,7 +49,7 @@ void PlayerStackManager::BuildConfigDict() {
     for (const Config& config : m_StackConfigs) {
         if (m_ConfigToDict.count(config.Service))
             Engine::Log::Warning("PlayerStackManager '{}': m_StackConfigs names {} twice; the first entry is used",
-                                 GetGameObject().Name(), ServiceTypeName(config.Service));
+                                 GetGameObject().Name(), kServiceTypeNames.ToName(config.Service));
         else
             m_ConfigToDict.emplace(config.Service, config);
     }
@@ -71,7 +71,7 @@ void PlayerStackManager::AddItemInStack(ServiceType type, Engine::GameObject& sp
     auto config = m_ConfigToDict.find(type);
     if (config == m_ConfigToDict.end() || !config->second.StackItem)
         throw std::out_of_range("PlayerStackManager '" + GetGameObject().Name() + "': m_StackConfigs has no item template for " +
-                                std::string(ServiceTypeName(type)));
+                                std::string(kServiceTypeNames.ToName(type)));
     Engine::GameObject* anchor = m_StackItemsParent.Get();
     if (!anchor) anchor = &GetGameObject();
 

@@ -47,7 +47,7 @@ void SalonChair::Awake() {
     for (size_t i = 0; i < m_ServiceConfig.size(); ++i)
         if (!m_ServiceToConfigDict.emplace(m_ServiceConfig[i].Service, i).second)
             Engine::Log::Error("SalonChair '{}': m_ServiceConfig[{}] repeats the service {}; the first one is used",
-                               GetGameObject().Name(), i, ServiceTypeName(m_ServiceConfig[i].Service));
+                               GetGameObject().Name(), i, kServiceTypeNames.ToName(m_ServiceConfig[i].Service));
     if (m_RadialBarHolder) m_RadialBarHolder->SetActive(false);
     if (m_RadialBarHolder) m_RadialBarScale = m_RadialBarHolder->GetTransform().LocalScale();
     for (const ServiceConfig& config : m_ServiceConfig)
@@ -93,7 +93,7 @@ const SalonChair::ServiceConfig* SalonChair::ConfigFor(ServiceType service) cons
     auto it = m_ServiceToConfigDict.find(service);
     if (it == m_ServiceToConfigDict.end()) {
         Engine::Log::Error("SalonChair '{}': no m_ServiceConfig entry for {}", GetGameObject().Name(),
-                           ServiceTypeName(service));
+                           kServiceTypeNames.ToName(service));
         return nullptr;
     }
     return &m_ServiceConfig[it->second];
@@ -214,7 +214,7 @@ void SalonChair::ReleaseChair(ServiceType service, Server server) {
     if (CustomerAI* customer = m_CurrentCustomer.Get()) OnCustomerToQueue().Invoke(*customer);
     Engine::EventJournal::Note("customer_served", [&] {
         return nlohmann::json{{"chair", ItemId},
-                              {"service", ServiceTypeName(service)},
+                              {"service", kServiceTypeNames.ToName(service)},
                               {"by", server == Server::PLAYER ? "player" : "stylist"}};
     });
     m_CurrentCustomer = nullptr;

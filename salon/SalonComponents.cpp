@@ -1,10 +1,8 @@
 #include "salon/SalonComponents.h"
 
-#include <array>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 #include "salon/Billboard.h"
 #include "salon/CameraShaker.h"
 #include "salon/CheatMenuSystem.h"
@@ -30,11 +28,6 @@
 #include "salon/TimeManager.h"
 #include "salon/VolumeController.h"
 
-namespace {
-constexpr std::array<Tarvo::Tech::EnumName<Tarvo::Tech::Currency>, 1> kCurrencyNames{
-    {{"COINS", Tarvo::Tech::Currency::COINS}}};
-}  // namespace
-
 namespace Engine {
 
 // {"particle": "Upgrade", "prefab": "UpgradeBurst", "positionOffset": [0, 1, 0], "shouldLookInPalette": false}
@@ -42,10 +35,12 @@ template <>
 struct FieldCodec<Tarvo::Tech::ParticleManager::Config> {
     static constexpr const char* TypeName() { return "particle config"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::ParticleManager::Config& out, FieldContext& ctx) {
-        Tarvo::Tech::AssetReader r(j, "particle config", ctx);
-        return r.Expect({"particle", "prefab", "positionOffset", "shouldLookInPalette"}) &&
-               r.ReadEnum("particle", out.particle, Tarvo::Tech::PARTICLES_NAMES) && r.Read("prefab", out.prefab) &&
-               r.Read("positionOffset", out.positionOffset) && r.Read("shouldLookInPalette", out.shouldLookInPalette);
+        return RecordReader(j, "particle config", ctx)
+            .Key("particle", out.particle, Tarvo::Tech::kParticlesNames)
+            .Key("prefab", out.prefab)
+            .Key("positionOffset", out.positionOffset)
+            .Key("shouldLookInPalette", out.shouldLookInPalette)
+            .Read();
     }
 };
 
@@ -54,10 +49,12 @@ template <>
 struct FieldCodec<Tarvo::Tech::CurrencyMover::Config> {
     static constexpr const char* TypeName() { return "currency mover config"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::CurrencyMover::Config& out, FieldContext& ctx) {
-        Tarvo::Tech::AssetReader r(j, "currency config", ctx);
-        return r.Expect({"Currency", "CurrencyPrefab", "UIPanelImage", "CurrencyCountText"}) &&
-               r.ReadEnum("Currency", out.Currency, kCurrencyNames) && r.Read("CurrencyPrefab", out.CurrencyPrefab) &&
-               r.Read("UIPanelImage", out.UIPanelImage) && r.Read("CurrencyCountText", out.CurrencyCountText);
+        return RecordReader(j, "currency config", ctx)
+            .Key("Currency", out.Currency, Tarvo::Tech::kCurrencyNames)
+            .Key("CurrencyPrefab", out.CurrencyPrefab)
+            .Key("UIPanelImage", out.UIPanelImage)
+            .Key("CurrencyCountText", out.CurrencyCountText)
+            .Read();
     }
 };
 
@@ -66,10 +63,12 @@ template <>
 struct FieldCodec<Tarvo::Tech::EventDelegateManager::Entry> {
     static constexpr const char* TypeName() { return "event entry"; }
     static bool Read(const nlohmann::json& j, Tarvo::Tech::EventDelegateManager::Entry& out, FieldContext& ctx) {
-        Tarvo::Tech::AssetReader r(j, "event entry", ctx);
-        return r.Expect({"eventName", "m_Target", "m_Method", "m_Argument"}) && r.Read("eventName", out.eventName) &&
-               r.Read("m_Target", out.m_Target) && r.Read("m_Method", out.m_Method) &&
-               r.Read("m_Argument", out.m_Argument);
+        return RecordReader(j, "event entry", ctx)
+            .Key("eventName", out.eventName)
+            .Key("m_Target", out.m_Target)
+            .Key("m_Method", out.m_Method)
+            .Key("m_Argument", out.m_Argument)
+            .Read();
     }
 };
 

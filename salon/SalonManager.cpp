@@ -212,7 +212,7 @@ void SalonManager::SpawnCustomer() {
     customer->InitialiseCustoemr(service);
     customer->SetupCustomerChair(*chair);
     Engine::EventJournal::Note("customer_spawned", [&] {
-        return nlohmann::json{{"service", ServiceTypeName(service)}, {"chair", chair->ItemId}, {"template", kind}};
+        return nlohmann::json{{"service", kServiceTypeNames.ToName(service)}, {"chair", chair->ItemId}, {"template", kind}};
     });
 }
 

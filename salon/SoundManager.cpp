@@ -11,7 +11,7 @@ void SoundManager::OnSingletonAwake() {
     for (const Config& config : audioConfiguration)
         if (!m_Sounds.emplace(config.sound, config.clip).second)
             Engine::Log::Error("SoundManager: audioConfiguration has a second entry for {}; the first one is used",
-                               SoundName(config.sound));
+                               kSoundNames.ToName(config.sound));
     m_AudioPlayer = GetGameObject().GetComponent<Engine::AudioSource>();
     if (!m_AudioPlayer) m_AudioPlayer = &GetGameObject().AddComponent<Engine::AudioSource>();
 }

@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "engine/base/EnumNames.h"
 
 namespace Tarvo::Tech {
 
@@ -20,8 +20,12 @@ enum class Sounds : int32_t {
     GameOver = 9,
 };
 
-std::string_view SoundName(Sounds sound);
-std::optional<Sounds> SoundFromName(std::string_view name);
+inline constexpr auto kSoundNames = Engine::MakeEnumNames<Sounds>(
+    "sound", {{"BlowingSound", Sounds::BlowingSound}, {"Aaaahhh", Sounds::Aaaahhh}, {"Catch", Sounds::Catch},
+              {"SlicedBot", Sounds::SlicedBot}, {"ArrowRelease", Sounds::ArrowRelease}, {"ArrowHit", Sounds::ArrowHit},
+              {"GunShot", Sounds::GunShot}, {"CrateBreak", Sounds::CrateBreak},
+              {"GoldChestBreak", Sounds::GoldChestBreak}, {"GameOver", Sounds::GameOver}},
+    "unknown sound");
 
 // Written by name ("Catch") or by value; anything else is an error naming the value.
 void to_json(nlohmann::json& j, Sounds sound);

@@ -71,7 +71,7 @@ void StylistController::AssignChairToStylist(SalonChair& chair) {
     Engine::GameObject* counter = m_SalonManager ? m_SalonManager->GetStackCounterLocation(m_ServicePerforming) : nullptr;
     if (!counter) {
         Engine::Log::Error("StylistController '{}': the salon has no stack counter for {}; the chair is left to the player",
-                           GetGameObject().Name(), ServiceTypeName(m_ServicePerforming));
+                           GetGameObject().Name(), kServiceTypeNames.ToName(m_ServicePerforming));
         chair.IsAssignedToAIStylist = false;
         m_Chair.Reset();
         EnterState(StylistState::IDLE);

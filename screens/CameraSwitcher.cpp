@@ -1,5 +1,7 @@
 #include "screens/CameraSwitcher.h"
 
+#include "engine/scene/RecordReader.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -14,12 +16,12 @@ void CameraSwitcher::Awake() {
     for (const Config& config : m_Configs) {
         if (!config.VCam) {
             Engine::Log::Error("CameraSwitcher '{}': the config {} names no camera rig", GetGameObject().Name(),
-                               ToString(config.Camera));
+                               kCamerasNames.ToName(config.Camera));
             continue;
         }
         if (!m_CameraToConfigDict.emplace(config.Camera, config).second) {
             Engine::Log::Error("CameraSwitcher '{}': {} is configured twice; rig '{}' is ignored",
-                               GetGameObject().Name(), ToString(config.Camera), config.VCam->GetGameObject().Name());
+                               GetGameObject().Name(), kCamerasNames.ToName(config.Camera), config.VCam->GetGameObject().Name());
             continue;
         }
         SetLive(config, false);
@@ -38,7 +40,7 @@ const CameraSwitcher::Config* CameraSwitcher::Target(Cameras camera) const {
     if (m_CurrentCameraConfig && m_CurrentCameraConfig->Camera == camera) return nullptr;
     auto it = m_CameraToConfigDict.find(camera);
     if (it == m_CameraToConfigDict.end()) {
-        Engine::Log::Error("CameraSwitcher '{}': no config is named {}", GetGameObject().Name(), ToString(camera));
+        Engine::Log::Error("CameraSwitcher '{}': no config is named {}", GetGameObject().Name(), kCamerasNames.ToName(camera));
         return nullptr;
     }
     return &it->second;
@@ -83,22 +85,5 @@ std::optional<Cameras> CameraSwitcher::CurrentCamera() const {
 bool Engine::FieldCodec<Tarvo::Tech::CameraSwitcher::Config>::Read(const nlohmann::json& j,
                                                                    Tarvo::Tech::CameraSwitcher::Config& out,
                                                                    FieldContext& ctx) {
-    if (!j.is_object()) return Detail::Fail(ctx, "a camera config {\"VCam\": {\"ref\": id}, \"Camera\": n}", j);
-    for (auto& [key, value] : j.items()) {
-        if (key == "VCam") {
-            if (!FieldCodec<Engine::Ref<Engine::CameraRig>>::Read(value, out.VCam, ctx)) {
-                ctx.error = "VCam: " + ctx.error;
-                return false;
-            }
-        } else if (key == "Camera") {
-            if (!FieldCodec<Tarvo::Tech::Cameras>::Read(value, out.Camera, ctx)) {
-                ctx.error = "Camera: " + ctx.error;
-                return false;
-            }
-        } else {
-            ctx.error = "unknown key '" + key + "' (a camera config has VCam and Camera)";
-            return false;
-        }
-    }
-    return true;
+    return RecordReader(j, "camera config", ctx).Key("VCam", out.VCam).Key("Camera", out.Camera).Read();
 }

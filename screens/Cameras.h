@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FieldCodec.h"
 
 namespace Tarvo::Tech {
 
@@ -13,17 +14,18 @@ enum class Cameras {
     SecondUpgradeUnlockCamera = 6,
 };
 
-inline const char* ToString(Cameras camera) {
-    switch (camera) {
-        case Cameras::DefaultCamera: return "DefaultCamera";
-        case Cameras::StylistUpgradeCamera: return "StylistUpgradeCamera";
-        case Cameras::HairstyleUpgradeCamera: return "HairstyleUpgradeCamera";
-        case Cameras::PlayerWorkingCamera: return "PlayerWorkingCamera";
-        case Cameras::UpgradeUnlockCamera: return "UpgradeUnlockCamera";
-        case Cameras::MoneyCollectionCamera: return "MoneyCollectionCamera";
-        case Cameras::SecondUpgradeUnlockCamera: return "SecondUpgradeUnlockCamera";
-    }
-    return "unknown Cameras";
-}
+inline constexpr auto kCamerasNames = Engine::MakeEnumNames<Cameras>(
+    "camera", {{"DefaultCamera", Cameras::DefaultCamera},
+               {"StylistUpgradeCamera", Cameras::StylistUpgradeCamera},
+               {"HairstyleUpgradeCamera", Cameras::HairstyleUpgradeCamera},
+               {"PlayerWorkingCamera", Cameras::PlayerWorkingCamera},
+               {"UpgradeUnlockCamera", Cameras::UpgradeUnlockCamera},
+               {"MoneyCollectionCamera", Cameras::MoneyCollectionCamera},
+               {"SecondUpgradeUnlockCamera", Cameras::SecondUpgradeUnlockCamera}},
+    "unknown Cameras");
 
 }  // namespace Tarvo::Tech
+
+// Scene files name a camera ("MoneyCollectionCamera") or give its value (5).
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::Cameras> : Engine::NamedEnumCodec<Tarvo::Tech::kCamerasNames> {};

@@ -18,7 +18,7 @@ void CanvasManager::Awake() {
         if (!added) {
             Engine::Log::Error("CanvasManager '{}': canvases '{}' and '{}' both have type {}; '{}' is ignored",
                                GetGameObject().Name(), it->second->GetGameObject().Name(),
-                               entity->GetGameObject().Name(), ToString(entity->GetCanvasType()),
+                               entity->GetGameObject().Name(), kCanvasTypeNames.ToName(entity->GetCanvasType()),
                                entity->GetGameObject().Name());
         }
     }
@@ -65,7 +65,7 @@ void CanvasManager::SwitchCanvasProper(CanvasType type, const std::string& custo
     auto it = m_CanvasTypeToEntityDict.find(type);
     if (it == m_CanvasTypeToEntityDict.end() || !it->second) {
         Engine::Log::Error("CanvasManager '{}': the scene has no canvas of type {}", GetGameObject().Name(),
-                           ToString(type));
+                           kCanvasTypeNames.ToName(type));
         return;
     }
     CanvasEntity* current = m_CurrentCanvasEntity.Get();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/EnumNames.h"
 
 namespace Tarvo::Tech {
 
@@ -10,15 +11,12 @@ enum class CanvasType {
     GameOverFailScreen = 3,
 };
 
-inline const char* ToString(CanvasType type) {
-    switch (type) {
-        case CanvasType::StartScreen: return "StartScreen";
-        case CanvasType::GameScene: return "GameScene";
-        case CanvasType::GameOverSuccessScreen: return "GameOverSuccessScreen";
-        case CanvasType::GameOverFailScreen: return "GameOverFailScreen";
-    }
-    return "unknown CanvasType";
-}
+inline constexpr auto kCanvasTypeNames = Engine::MakeEnumNames<CanvasType>(
+    "canvas type", {{"StartScreen", CanvasType::StartScreen},
+                    {"GameScene", CanvasType::GameScene},
+                    {"GameOverSuccessScreen", CanvasType::GameOverSuccessScreen},
+                    {"GameOverFailScreen", CanvasType::GameOverFailScreen}},
+    "unknown CanvasType");
 
 inline bool IsGameOverCanvas(CanvasType type) {
     return type == CanvasType::GameOverSuccessScreen || type == CanvasType::GameOverFailScreen;

@@ -24,7 +24,7 @@ bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, FieldContext& 
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return Detail::Fail(ctx, "a colour [r, g, b, a]", j);
-            c[i] = j[i].get<float>();
+            if (!Detail::ReadNumber(j[i], c[i], ctx)) return false;
         }
         out = {c[0], c[1], c[2], c[3]};
         return true;

@@ -1,11 +1,15 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -40,16 +44,50 @@ struct FieldCodec {
 };
 
 namespace Detail {
+// Names what was found; a lone value is quoted too, so the message shows the typo.
 inline bool Fail(FieldContext& ctx, const char* expected, const nlohmann::json& j) {
     ctx.error = std::string("expected ") + expected + ", found " + j.type_name();
+    if (j.is_primitive() && !j.is_null()) ctx.error += " " + j.dump();
     return false;
+}
+// An integer that does not fit T is an error, not a silent wrap.
+template <typename T>
+bool ReadInteger(const nlohmann::json& j, T& out, FieldContext& ctx) {
+    if (!j.is_number_integer()) return Fail(ctx, "an integer", j);
+    bool fits;
+    if (j.is_number_unsigned()) fits = j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    else if constexpr (std::is_signed_v<T>)
+        fits = j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+               j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max());
+    else
+        fits = j.get<int64_t>() >= 0 &&
+               static_cast<uint64_t>(j.get<int64_t>()) <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (!fits) {
+        ctx.error = j.dump() + " is out of range for a" + (std::is_signed_v<T> ? " " : "n unsigned ") +
+                    std::to_string(sizeof(T) * 8) + "-bit integer";
+        return false;
+    }
+    out = j.get<T>();
+    return true;
+}
+// A number beyond what T holds (or not finite) is an error, not an infinity.
+template <typename T>
+bool ReadNumber(const nlohmann::json& j, T& out, FieldContext& ctx) {
+    if (!j.is_number()) return Fail(ctx, "a number", j);
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.error = j.dump() + " is out of range for a " + std::to_string(sizeof(T) * 8) + "-bit number";
+        return false;
+    }
+    out = static_cast<T>(d);
+    return true;
 }
 inline bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* names, FieldContext& ctx,
                        const char* expected) {
     if (j.is_array() && j.size() == n) {
         for (size_t i = 0; i < n; ++i) {
             if (!j[i].is_number()) return Fail(ctx, expected, j);
-            out[i] = j[i].get<float>();
+            if (!ReadNumber(j[i], out[i], ctx)) return false;
         }
         return true;
     }
@@ -57,7 +95,7 @@ inline bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char
         for (size_t i = 0; i < n; ++i) {
             std::string key(1, names[i]);
             if (!j.contains(key) || !j[key].is_number()) return Fail(ctx, expected, j);
-            out[i] = j[key].get<float>();
+            if (!ReadNumber(j[key], out[i], ctx)) return false;
         }
         return true;
     }
@@ -78,21 +116,13 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* TypeName() { return "integer"; }
-    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
-        if (!j.is_number_integer()) return Detail::Fail(ctx, "an integer", j);
-        out = j.get<T>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) { return Detail::ReadInteger(j, out, ctx); }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* TypeName() { return "number"; }
-    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
-        if (!j.is_number()) return Detail::Fail(ctx, "a number", j);
-        out = j.get<T>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) { return Detail::ReadNumber(j, out, ctx); }
 };
 
 // Enumerations are stored as their integer value.
@@ -101,9 +131,37 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* TypeName() { return "enumeration"; }
     static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
         if (!j.is_number_integer()) return Detail::Fail(ctx, "an integer (enumeration value)", j);
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> value{};
+        if (!Detail::ReadInteger(j, value, ctx)) return false;
+        out = static_cast<T>(value);
         return true;
     }
+};
+
+// An enumeration written by member name ("DYE") or by value (1); anything else is an error that
+// names the value and lists the members.
+template <typename E, size_t N>
+bool ReadNamedEnum(const nlohmann::json& j, E& out, const EnumNames<E, N>& names, FieldContext& ctx) {
+    std::optional<E> found;
+    if (j.is_string()) found = names.Parse(j.get_ref<const std::string&>());
+    else if (j.is_number_integer() && !j.is_number_unsigned()) found = names.FromValue(j.get<int64_t>());
+    else if (j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        found = names.FromValue(j.get<int64_t>());
+    if (!found) {
+        ctx.error = "names no " + std::string(names.Noun()) + " (" + names.List() + "): " + j.dump();
+        return false;
+    }
+    out = *found;
+    return true;
+}
+
+// The codec of an enumeration that has a name table:
+//   template <> struct Engine::FieldCodec<ServiceType> : Engine::NamedEnumCodec<kServiceTypeNames> {};
+template <const auto& Names>
+struct NamedEnumCodec {
+    using Enum = typename std::remove_cvref_t<decltype(Names)>::Enum;
+    static constexpr const char* TypeName() { return Names.Noun().data(); }
+    static bool Read(const nlohmann::json& j, Enum& out, FieldContext& ctx) { return ReadNamedEnum(j, out, Names, ctx); }
 };
 
 template <>

@@ -91,21 +91,21 @@ TEST(ScenarioScript, BadScriptsNameTheStepAndTheKey) {
     };
     const Case cases[] = {
         {R"({"steps": [{"wait": 1}, {"hold": [0], "seconds": 1}]})", "step 1 ('hold'): must be a direction [x, y]"},
-        {R"({"steps": [{"hold": [0, 1]}]})", "step 0 ('hold', key 'seconds'): is missing"},
+        {R"({"steps": [{"hold": [0, 1]}]})", "step 0 ('hold'): \"seconds\": is missing"},
         {R"({"steps": [{"hold": [0, 2], "seconds": 1}]})", "step 0 ('hold'): each axis must lie in -1..1"},
         {R"({"steps": [{"wait": 1}, {"wait": 1}, {"jump": 1}]})", "step 2: has no action key"},
         {R"({"steps": [{"wait": 1, "autoplay": 3}]})", "step 0 ('autoplay'): has two actions"},
         {R"({"steps": [{"wait": -1}]})", "step 0 ('wait'): must be a positive number"},
         {R"({"steps": [{"walkTo": ""}]})", "step 0 ('walkTo'): must name an object"},
-        {R"({"steps": [{"tap": "Buy", "timout": 2}]})", "step 0 ('tap', key 'timout'): unknown key 'timout'"},
+        {R"({"steps": [{"tap": "Buy", "timout": 2}]})", "step 0 ('tap'): unknown key \"timout\""},
         {R"({"steps": [{"restart": false}]})", "step 0 ('restart'): must be true"},
         {R"({"steps": [{"grantCoins": 2.5}]})", "step 0 ('grantCoins'): must be a positive whole number"},
         {R"({"steps": [3]})", "step 0: must be an object"},
-        {R"({"sead": 1, "steps": []})", "unknown key 'sead'"},
-        {R"({"steps": {}})", "'steps' must be an array"},
-        {R"({"seed": -4, "steps": []})", "'seed' must be a non-negative whole number"},
+        {R"({"sead": 1, "steps": []})", "the script: unknown key \"sead\""},
+        {R"({"steps": {}})", "\"steps\": must be an array"},
+        {R"({"seed": -4, "steps": []})", "\"seed\": must be a non-negative whole number"},
         {R"({"steps": [{"background": 0}]})", "step 0 ('background'): must be a positive number"},
-        {R"({"settings": [], "steps": []})", "'settings' must be an object"},
+        {R"({"settings": [], "steps": []})", "\"settings\": must be an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -297,7 +297,7 @@ TEST(ScenarioRunner, AllUpgradesRaisesEveryUpgradableToItsMaximumOnceTheSalonIsB
         auto& upgrades = Tarvo::Tech::TarvoSDK::ExistingInstance()->GetManager<Tarvo::Tech::IdleArcade::UpgradeManager>();
         for (auto u : Tarvo::Tech::IdleArcade::kAllUpgradables)
             if (upgrades.HasConfigFor(u))
-                maxima[std::string(Tarvo::Tech::IdleArcade::UpgradableName(u))] = upgrades.ConfigForUpgradable(u).MaxUpgradeLevel;
+                maxima[std::string(Tarvo::Tech::IdleArcade::kUpgradableNames.ToName(u))] = upgrades.ConfigForUpgradable(u).MaxUpgradeLevel;
     };
     std::ostringstream trace;
     ASSERT_TRUE(Salon::PlayScenario(Script(R"({"steps": [{"wait": 1.5}]})"), config, trace).ok);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FoundationFixture.h"
-#include "foundation/AssetReader.h"
+#include "engine/scene/RecordReader.h"
 
 using namespace Tarvo::Tech;
 
@@ -50,8 +50,8 @@ TEST_F(GameConstantTest, RepeatedTypesAreErrorsNamingTheFileAndTheEntry) {
                   "InteractableDB[1]: interactable type 0 is repeated"},
              Case{R"({"WorldToZoningItemConfigs": [{"WorldType": 0, "ZoningTypeToItemConfigs": [{"ZoningItemType": 1}, {"ZoningItemType": 1}]}]})",
                   "ZoningTypeToItemConfigs[1]: zoning item type 1 is repeated"},
-             Case{R"({"InteractableDB": [{"InteractableType": "Coins"}]})", "InteractableDB[0]: field \"InteractableType\""},
-             Case{R"({"UseWorldSytem": true})", "unknown field \"UseWorldSytem\""},
+             Case{R"({"InteractableDB": [{"InteractableType": "Coins"}]})", "InteractableDB[0]: \"InteractableType\": names no interactable type"},
+             Case{R"({"UseWorldSytem": true})", "unknown key \"UseWorldSytem\""},
          }) {
         GameConstant g;
         std::string error = Read(c.json, g);

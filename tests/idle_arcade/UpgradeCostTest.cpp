@@ -47,7 +47,7 @@ TEST_F(UpgradeCostTest, ShippedCurvesPriceEachUpgradable) {
     UpgradeRun run(m_Dir.Path());  // reads content/config/UpgradeData.json itself
     UpgradeManager& m = run.Manager();
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(UpgradableName(row.upgradable)));
+        SCOPED_TRACE(std::string(kUpgradableNames.ToName(row.upgradable)));
         ASSERT_TRUE(m.HasConfigFor(row.upgradable));
         EXPECT_EQ(m.ConfigForUpgradable(row.upgradable).MaxUpgradeLevel, row.maxLevel);
         for (auto [level, price] : row.priceAtLevel) {
@@ -66,8 +66,8 @@ TEST_F(UpgradeCostTest, ShippedCurvesNeverFallBeforeTheMaximum) {
         float previous = 0.f;
         for (int level = 1; level < max; ++level) {
             const float price = run.Manager().GetCostOfUpgradeFor(u);
-            EXPECT_GT(price, 0.f) << UpgradableName(u) << " level " << level;
-            EXPECT_GE(price, previous) << UpgradableName(u) << " level " << level;
+            EXPECT_GT(price, 0.f) << kUpgradableNames.ToName(u) << " level " << level;
+            EXPECT_GE(price, previous) << kUpgradableNames.ToName(u) << " level " << level;
             previous = price;
             run.Manager().IncrementUpgradableLevel(u);
         }

@@ -20,7 +20,7 @@ nlohmann::json GoodEntry(const char* upgradable) {
 
 nlohmann::json AllEight() {
     nlohmann::json list = nlohmann::json::array();
-    for (Upgradable u : kAllUpgradables) list.push_back(GoodEntry(std::string(UpgradableName(u)).c_str()));
+    for (Upgradable u : kAllUpgradables) list.push_back(GoodEntry(std::string(kUpgradableNames.ToName(u)).c_str()));
     return {{"UpgradeConfigs", list}};
 }
 

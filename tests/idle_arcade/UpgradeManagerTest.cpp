@@ -39,8 +39,8 @@ protected:
 TEST_F(UpgradeManagerTest, AFreshInstallIsAtLevelOneEverywhere) {
     UpgradeRun run(m_Dir.Path());
     for (Upgradable u : kAllUpgradables) {
-        EXPECT_EQ(run.Manager().GetCurrentLevelForUpgradable(u), 1) << UpgradableName(u);
-        EXPECT_EQ(run.Manager().PayloadForUpgradable(u).CurrentLevel, 1) << UpgradableName(u);
+        EXPECT_EQ(run.Manager().GetCurrentLevelForUpgradable(u), 1) << kUpgradableNames.ToName(u);
+        EXPECT_EQ(run.Manager().PayloadForUpgradable(u).CurrentLevel, 1) << kUpgradableNames.ToName(u);
     }
     EXPECT_TRUE(run.Store().GetKeys().empty()) << "nothing is written before a purchase";
 }
@@ -56,9 +56,9 @@ TEST_F(UpgradeManagerTest, LevelsSurviveARestartWithoutAnyOtherSave) {
     }
     UpgradeRun again(m_Dir.Path());
     for (auto [u, count] : bought) {
-        EXPECT_EQ(again.Manager().GetCurrentLevelForUpgradable(u), 1 + count) << UpgradableName(u);
-        const nlohmann::json* stored = again.Store().Find(std::string(UpgradableName(u)));
-        ASSERT_TRUE(stored) << UpgradableName(u);
+        EXPECT_EQ(again.Manager().GetCurrentLevelForUpgradable(u), 1 + count) << kUpgradableNames.ToName(u);
+        const nlohmann::json* stored = again.Store().Find(std::string(kUpgradableNames.ToName(u)));
+        ASSERT_TRUE(stored) << kUpgradableNames.ToName(u);
         EXPECT_EQ(*stored, nlohmann::json({{"CurrentLevel", 1 + count}}));
     }
     EXPECT_EQ(again.Manager().GetCurrentLevelForUpgradable(Upgradable::PLAYER), 1);
@@ -77,7 +77,7 @@ TEST_F(UpgradeManagerTest, StoredLevelsOfAnotherTypeReadAsLevelOneWithAWarning) 
     LogCapture log;
     UpgradeRun run(m_Dir.Path());
     for (Upgradable u : kAllUpgradables) {
-        const std::string name(UpgradableName(u));
+        const std::string name(kUpgradableNames.ToName(u));
         if (u == Upgradable::STACK_SIZE) {
             EXPECT_EQ(run.Manager().GetCurrentLevelForUpgradable(u), 6);
             EXPECT_FALSE(log.Has(Engine::LogLevel::Warning, {"\"" + name + "\""})) << log.All();
@@ -102,7 +102,7 @@ TEST_F(UpgradeManagerTest, OnUpgradeAnnouncesEveryChangeAfterStoringIt) {
     };
     std::vector<Heard> heard;
     auto subscription = m.OnUpgrade.Subscribe([&](Upgradable u, int newLevel) {
-        const nlohmann::json* record = run.Store().Find(std::string(UpgradableName(u)));
+        const nlohmann::json* record = run.Store().Find(std::string(kUpgradableNames.ToName(u)));
         heard.push_back({u, newLevel, m.GetCurrentLevelForUpgradable(u),
                          record && *record == nlohmann::json({{"CurrentLevel", newLevel}})});
     });

@@ -127,7 +127,7 @@ TEST(UpgradePanelConfigTest, TheShippedPanelsSellEveryUpgradeThatChangesPlay) {
             float previousBottom = window.y + window.height;
             for (size_t i = 0; i < w.Config(t).PanelItems.size(); ++i) {
                 TabPanelItemUI& item = w.Item(t, i);
-                sold.insert(std::string(UpgradableName(item.ThisUpgradable)));
+                sold.insert(std::string(kUpgradableNames.ToName(item.ThisUpgradable)));
                 EXPECT_FALSE(item.TitleTM->m_Text.empty());
                 EXPECT_FALSE(item.SubTitleTM->m_Text.empty());
                 const Engine::UIRect row = item.GetGameObject().GetComponent<Engine::RectTransform>()->GetWorldRect();

@@ -171,7 +171,7 @@ TEST_F(UpgradePanelTest, ARewardedPurchaseRaisesTheLevelAndKeepsTheBalance) {
 
 TEST_F(UpgradePanelTest, RewardedPlacementsNameTheUpgradable) {
     for (Upgradable u : kAllUpgradables)
-        EXPECT_EQ(UpgradePurchase::RewardedPlacement(u), "RV_Upgrade_" + std::string(UpgradableName(u)));
+        EXPECT_EQ(UpgradePurchase::RewardedPlacement(u), "RV_Upgrade_" + std::string(kUpgradableNames.ToName(u)));
     EXPECT_EQ(UpgradePurchase::RewardedPlacement(Upgradable::STYLIST_1), "RV_Upgrade_STYLIST_1");
 }
 

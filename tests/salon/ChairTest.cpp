@@ -103,7 +103,7 @@ TEST(Chair, PlayerHaircutOfThreeSecondsHoldsThePlayerThreeAndAHalfAndFreesTheCha
 TEST(Chair, OnlyTheHaircutPlaysAChairEffectAndBothEndWithASatisfyingOne) {
     const ServiceType services[] = {ServiceType::HAIRCUT, ServiceType::DYE};
     for (ServiceType service : services) {
-        SCOPED_TRACE(std::string(ServiceTypeName(service)));
+        SCOPED_TRACE(std::string(kServiceTypeNames.ToName(service)));
         FloorDirs dirs;
         dirs.content.Write("templates/TestCutEffect.json",
                            R"({"name": "Cut Effect", "components": [{"type": "ParticleEmitter", "m_Effect": "Cut"}]})");

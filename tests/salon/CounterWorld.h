@@ -220,7 +220,7 @@ public:
         return chair;
     }
     StackCounterZone& AddStackCounter(ServiceType service, Engine::Vector3 position) {
-        Engine::GameObject& object = Runtime().CreateGameObject(std::string("Stack ") + std::string(ServiceTypeName(service)));
+        Engine::GameObject& object = Runtime().CreateGameObject(std::string("Stack ") + std::string(kServiceTypeNames.ToName(service)));
         object.SetActive(false);
         object.GetTransform().SetPosition(position);
         auto& counter = object.AddComponent<StackCounterZone>();

@@ -174,7 +174,7 @@ public:
         object.SetActive(false);
         auto& switcher = object.AddComponent<CameraSwitcher>();
         for (Cameras camera : {Cameras::DefaultCamera, Cameras::UpgradeUnlockCamera, Cameras::SecondUpgradeUnlockCamera}) {
-            auto& rig = rt.CreateGameObject(ToString(camera), &object).AddComponent<Engine::CameraRig>();
+            auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &object).AddComponent<Engine::CameraRig>();
             switcher.m_Configs.push_back({&rig, camera});
         }
         object.SetActive(true);

@@ -38,7 +38,7 @@ TEST_F(MapContentTest, DefaultSalonMapHasItsStartingAreaServiceSpotsAndUpgradeBu
         if (dynamic_cast<Tarvo::Tech::SalonChair*>(zone)) return "Chair";
         if (dynamic_cast<Tarvo::Tech::SalonCounter*>(zone)) return "Counter";
         if (auto* counter = dynamic_cast<Tarvo::Tech::StackCounterZone*>(zone))
-            return "StackCounter " + std::string(Tarvo::Tech::ServiceTypeName(counter->CounterServiceType()));
+            return "StackCounter " + std::string(Tarvo::Tech::kServiceTypeNames.ToName(counter->CounterServiceType()));
         if (dynamic_cast<Tarvo::Tech::DustbinZone*>(zone)) return "Dustbin";
         if (dynamic_cast<UpgradeZone*>(zone)) return "UpgradeBuilding";
         return "?";
@@ -156,7 +156,7 @@ TEST_F(MapContentTest, AMissingOrBrokenConfigurationIsReportedByFile) {
         const char* mentions;
     };
     for (const Case& c :
-         {Case{"Maps/Absent", "Maps/Absent"}, Case{"Maps/Broken", "TileUnlockSettings[0].TileNumbers"}}) {
+         {Case{"Maps/Absent", "Maps/Absent"}, Case{"Maps/Broken", "TileUnlockSettings[0]: \"TileNumbers\""}}) {
         SCOPED_TRACE(c.asset);
         Start();
         MapMaker& maker = Run().Runtime().CreateGameObject("Map").AddComponent<MapMaker>();

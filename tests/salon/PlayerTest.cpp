@@ -112,7 +112,7 @@ TEST_F(Player, WorkingStatesShowTheirToolsCameraAndRepeatHaptics) {
     rigs.SetActive(false);
     auto& switcher = rigs.AddComponent<CameraSwitcher>();
     for (Cameras camera : {Cameras::DefaultCamera, Cameras::PlayerWorkingCamera}) {
-        auto& rig = rt.CreateGameObject(ToString(camera), &rigs).AddComponent<Engine::CameraRig>();
+        auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &rigs).AddComponent<Engine::CameraRig>();
         switcher.m_Configs.push_back({&rig, camera});
     }
     rigs.SetActive(true);

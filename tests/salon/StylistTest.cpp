@@ -99,7 +99,7 @@ TEST_F(Stylists, AStylistFetchesTheToolAtItsCounterServesAndUsesItUp) {
     const Case cases[] = {{ServiceType::DYE, "StackItem_PaintCan", kDyeCounter, State::DYEING},
                           {ServiceType::HAIRCUT, "StackItem_Scissors", kHaircutCounter, State::CUTTING}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(ServiceTypeName(c.service));
+        SCOPED_TRACE(kServiceTypeNames.ToName(c.service));
         CounterDirs caseDirs;
         Salon salon(caseDirs, 2, 1);
         CounterWorld& world = salon.world;

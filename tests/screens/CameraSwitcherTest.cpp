@@ -111,7 +111,7 @@ TEST_F(CameraSwitcherTest, MissingAndDuplicateNamesAreReported) {
 
     EXPECT_FALSE(world.fx.Load(R"({"objects": [{"name": "Switcher", "components": [
         {"type": "CameraSwitcher", "m_Configs": [{"Rig": 1}]}]}]})"));
-    EXPECT_NE(world.fx.Error().find("unknown key 'Rig'"), std::string::npos) << world.fx.Error();
+    EXPECT_NE(world.fx.Error().find("unknown key \"Rig\""), std::string::npos) << world.fx.Error();
 }
 
 }  // namespace
