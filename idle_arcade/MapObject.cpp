@@ -132,13 +132,9 @@ std::optional<MapObject> MapObject::Load(const Engine::Resources& resources, con
         error = "map configuration '" + path + "' not found under " + resources.Root().string();
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        error = file->string() + ": not valid JSON";
-        return std::nullopt;
-    }
-    return Parse(root, file->string(), error);
+    auto root = Engine::RecordReader::LoadFile(file->string(), error);
+    if (!root) return std::nullopt;
+    return Parse(*root, file->string(), error);
 }
 
 json MapObject::ToJson() const {

@@ -78,19 +78,29 @@ void RecordReader::Warn(std::string_view key, const std::string& reason) const {
     Log::Warning("{}: \"{}\": {}", m_Where, key, reason);
 }
 
-std::optional<nlohmann::json> RecordReader::LoadFile(const std::string& file, std::string& error) {
+namespace {
+
+// Parses `file`; its errors call it `name` and add `detail`.
+std::optional<nlohmann::json> ParseFile(const std::filesystem::path& file, const std::string& name,
+                                        const std::string& detail, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = file + ": cannot be read";
+        error = name + ": cannot be read" + detail;
         return std::nullopt;
     }
     std::string text(std::istreambuf_iterator<char>(in), {});
     try {
         return nlohmann::json::parse(text);
     } catch (const std::exception& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+        error = name + ": not valid JSON (" + e.what() + ")";
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> RecordReader::LoadFile(const std::string& file, std::string& error) {
+    return ParseFile(file, file, "", error);
 }
 
 std::optional<nlohmann::json> RecordReader::LoadContent(const std::filesystem::path& contentDirectory,
@@ -102,18 +112,7 @@ std::optional<nlohmann::json> RecordReader::LoadContent(const std::filesystem::p
         return std::nullopt;
     }
     const std::filesystem::path file = contentDirectory / source;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = source + ": cannot be read (" + file.string() + ")";
-        return std::nullopt;
-    }
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        error = source + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    return ParseFile(file, source, " (" + file.string() + ")", error);
 }
 
 std::optional<nlohmann::json> RecordReader::LoadContent(FieldContext& ctx, std::string_view path, std::string& source) {

@@ -92,7 +92,7 @@ TEST(UpgradeData, BrokenFilesAreErrorsNamingTheFile) {
     const std::pair<const char*, const char*> files[] = {
         {"{\"UpgradeConfigs\": [", "not valid JSON"},
         {"[]", "UpgradeConfigs"},
-        {"{\"UpgradeConfigs\": {}}", "must be a list"},
+        {"{\"UpgradeConfigs\": {}}", "\"UpgradeConfigs\": expected a list"},
     };
     for (auto [text, mention] : files) {
         std::filesystem::create_directories(dir.Path() / "config");

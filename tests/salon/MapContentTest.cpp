@@ -151,12 +151,15 @@ TEST_F(MapContentTest, ABadMapPictureIsReportedByFileAtLoadAndBuildsNothing) {
 TEST_F(MapContentTest, AMissingOrBrokenConfigurationIsReportedByFile) {
     WriteFile(m_Content.Path() / "resources/Maps/Broken.json",
               R"({"MapTexture": "Maps/Test", "TileUnlockSettings": [{"Cost": 3}]})");
+    WriteFile(m_Content.Path() / "resources/Maps/Mistyped.json",
+              R"({"MapTexture": "Maps/Test", "ZoneSettings": [{"TileNumber": 2, "ZonesConfig": [{"Zone": "Z", "Cost": "ten"}]}]})");
     struct Case {
         const char* asset;
         const char* mentions;
     };
-    for (const Case& c :
-         {Case{"Maps/Absent", "Maps/Absent"}, Case{"Maps/Broken", "TileUnlockSettings[0]: \"TileNumbers\""}}) {
+    for (const Case& c : {Case{"Maps/Absent", "Maps/Absent"},
+                          Case{"Maps/Broken", "Broken.json, TileUnlockSettings[0]: \"TileNumbers\""},
+                          Case{"Maps/Mistyped", "Mistyped.json, ZoneSettings[0], ZonesConfig[0]: \"Cost\": expected an integer"}}) {
         SCOPED_TRACE(c.asset);
         Start();
         MapMaker& maker = Run().Runtime().CreateGameObject("Map").AddComponent<MapMaker>();

@@ -89,7 +89,7 @@ TEST(RecordReader, FaultsNameTheFileTheRecordAndTheKey) {
     };
     const nlohmann::json infinite = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases = {
-        {"not an object", nlohmann::json::array(), {"boxes.json, Boxes[3]: expected an object, found array"}},
+        {"not an object", nlohmann::json::array(), {"boxes.json, Boxes[3]: expected an object with \"label\", found array"}},
         {"unknown key", {{"label", "a"}, {"cuont", 2}}, {"boxes.json, Boxes[3]: unknown key \"cuont\""}},
         {"missing key", {{"count", 2}}, {"boxes.json, Boxes[3]: \"label\": is missing"}},
         {"wrong type", {{"label", "a"}, {"count", "two"}}, {"Boxes[3] (a): \"count\"", "integer", "string \"two\""}},
