@@ -35,18 +35,6 @@ bool IsValidDesignId(std::string_view id) {
 
 }  // namespace
 
-const char* GameAnalytics::ToString(ProgressionStatus status) {
-    switch (status) {
-        case ProgressionStatus::Start:
-            return "start";
-        case ProgressionStatus::Complete:
-            return "complete";
-        case ProgressionStatus::Fail:
-            return "fail";
-    }
-    return "unknown";
-}
-
 void GameAnalytics::Initialize() {
     if (m_Initialized) return;
     m_Initialized = true;
@@ -58,7 +46,7 @@ void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::str
         Engine::Log::Warning("GameAnalytics: progression event '{}' has an invalid name; dropped", progression01);
         return;
     }
-    Send("progression", nlohmann::json{{"status", ToString(status)}, {"progression01", progression01}}.dump());
+    Send("progression", nlohmann::json{{"status", kProgressionStatusNames.ToName(status)}, {"progression01", progression01}}.dump());
 }
 
 void GameAnalytics::NewDesignEvent(const std::string& eventId, std::optional<float> value) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/EnumNames.h"
 #include "engine/core/System.h"
 
 namespace Engine {
@@ -29,13 +30,17 @@ public:
     void NewProgressionEvent(ProgressionStatus status, const std::string& progression01);
     void NewDesignEvent(const std::string& eventId, std::optional<float> value = std::nullopt);
 
-    static const char* ToString(ProgressionStatus status);
-
 private:
     void Send(const char* name, const std::string& parametersJson);
 
     Engine::Runtime& m_Runtime;
     bool m_Initialized = false;
 };
+
+inline constexpr auto kProgressionStatusNames = Engine::MakeEnumNames<GameAnalytics::ProgressionStatus>(
+    "progression status", {{"start", GameAnalytics::ProgressionStatus::Start},
+                           {"complete", GameAnalytics::ProgressionStatus::Complete},
+                           {"fail", GameAnalytics::ProgressionStatus::Fail}},
+    "unknown");
 
 }  // namespace Platform
