@@ -60,16 +60,13 @@ int CountItems(PlayerStackManager& stack, ServiceType type) {
 }
 
 int Coins() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (!sdk || !sdk->HasManager<CurrencyManager>()) return 0;
-    return sdk->GetManager<CurrencyManager>().GetCurrencyCount(Currency::COINS);
+    CurrencyManager* currency = TarvoSDK::TryGet<CurrencyManager>();
+    return currency ? currency->GetCurrencyCount(Currency::COINS) : 0;
 }
 
 UpgradeManager* Upgrades() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (!sdk || !sdk->HasManager<UpgradeManager>()) return nullptr;
-    UpgradeManager& manager = sdk->GetManager<UpgradeManager>();
-    return manager.IsInitialised() ? &manager : nullptr;
+    UpgradeManager* manager = TarvoSDK::TryGet<UpgradeManager>();
+    return manager && manager->IsInitialised() ? manager : nullptr;
 }
 
 // The cheapest level the coin buttons would sell now (their offer needs more coins than the price).

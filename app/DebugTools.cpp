@@ -17,9 +17,8 @@ using namespace Tarvo::Tech;
 using IdleArcade::IUnlockItem;
 
 void DebugTools::OnBeginFrame(Engine::Runtime& runtime) {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<CurrencyManager>()) {
-        CurrencyManager& currency = sdk->GetManager<CurrencyManager>();
+    if (CurrencyManager* found = TarvoSDK::TryGet<CurrencyManager>()) {
+        CurrencyManager& currency = *found;
         if (m_Options.development && !m_ShortcutsOn) {
             currency.m_EnableDevelopmentShortcuts = true;
             m_ShortcutsOn = true;
@@ -39,8 +38,8 @@ void DebugTools::OnBeginFrame(Engine::Runtime& runtime) {
         m_TilesOpened += OpenEverything(runtime);
         Engine::Log::Info("debug: opened {} tiles and zones", m_TilesOpened);
     }
-    if (m_UpgradesPending && sdk && sdk->HasManager<IdleArcade::UpgradeManager>() &&
-        sdk->GetManager<IdleArcade::UpgradeManager>().IsInitialised() &&
+    auto* upgrades = TarvoSDK::TryGet<IdleArcade::UpgradeManager>();
+    if (m_UpgradesPending && upgrades && upgrades->IsInitialised() &&
         runtime.FindObjectOfType<IdleArcade::MapMaker>()) {
         m_UpgradesPending = false;
         const int raised = RaiseEveryUpgrade();

@@ -6,16 +6,36 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Runtime.h"
+#include "engine/setup/RuntimeBuilder.h"
 
 namespace Salon {
 
-// A runtime with every engine system, every engine component type registered and scene files
-// read from the configured content folder, and the publisher modules' framework started. The
-// platform stand-ins' settings come from the content's and the data folder's files, then from
-// `platformOverrides` (a scenario's "settings"; null for none). Null with `error` set when the
-// content is unusable.
+// The game's engine systems: every one, the salon's navigation.
+Engine::RuntimeSettings GameEngineSettings();
+
+// What the game's runtime is built with: the engine's part, then the platform stand-ins, the
+// publisher modules' framework and the component kinds. The game takes every default.
+struct EngineSettings {
+    Engine::RuntimeSettings engine = GameEngineSettings();
+    // The analytics store (SQLite on a writer thread), the game-analytics and social SDKs.
+    bool analytics = true;
+    // The advert display and the native analytics and remote-configuration plug-ins (they need
+    // the platform bridge).
+    bool nativePlugins = true;
+    // The stand-ins' settings over the content's and the data folder's files (a scenario's
+    // "settings"; null for none).
+    nlohmann::json platformOverrides = nullptr;
+    // The publisher modules' framework (Vestra::Core and its modules), started here so that it is
+    // up before the first scene's managers start the SDK.
+    bool publisherFramework = true;
+    // Every component kind of the game, so any shipped scene can be read.
+    bool gameComponents = true;
+};
+
+// The one composition root: a runtime with what `settings` asks for, scene files read from the
+// configured content folder. Null with `error` set when the content is unusable.
 std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
-                                              const nlohmann::json& platformOverrides = nullptr);
+                                              const EngineSettings& settings = {});
 
 // The runtime of one run of the program: content found next to `executable`, the options' data
 // folder (made when missing) and seed, the log quietened for --quiet. Null with `error` set.

@@ -14,9 +14,9 @@ using Tarvo::Tech::CurrencyManager;
 
 void RunSummary::OnBeginFrame(Engine::Runtime&) {
     if (m_Currency) return;
-    Tarvo::Tech::TarvoSDK* sdk = Tarvo::Tech::TarvoSDK::ExistingInstance();
-    if (!sdk || !sdk->HasManager<CurrencyManager>()) return;
-    CurrencyManager& currency = sdk->GetManager<CurrencyManager>();
+    CurrencyManager* found = Tarvo::Tech::TarvoSDK::TryGet<CurrencyManager>();
+    if (!found) return;
+    CurrencyManager& currency = *found;
     m_Currency = &currency;
     m_Balance = currency.GetCurrencyCount(Currency::COINS);
     m_Changed = currency.OnCurrencyCountChanged.Subscribe([this](Currency which, int balance) {

@@ -23,26 +23,12 @@
 #include "engine/services/EventJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
-#include "publisher_sdk/FirebaseBinding.h"
-#include "publisher_sdk/FirebaseRemoteConfig.h"
-#include "publisher_sdk/OrvexSDK.h"
-#include "salon/EventDelegateManager.h"
-#include "salon/PlayerController.h"
 
 namespace Salon {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// What a new process starts without: an in-process restart must start the same way.
-void ResetProcessState() {
-    Quillon::HyperCasual::OrvexSDK::ResetForTests();
-    Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
-    Quillon::HyperCasual::FirebaseBinding::ResetForTests();
-    Tarvo::Tech::EventDelegateManager::ResetForTests();
-    Tarvo::Tech::PlayerController::ResetForTests();
-}
 
 struct TempDirectory {
     fs::path path;
@@ -83,7 +69,7 @@ public:
 
 private:
     bool Start() {
-        ResetProcessState();
+        // A restart is a new runtime: what the last run held went with it.
         Engine::RuntimeConfig config;
         config.seed = m_Script.seed.value_or(m_Config.seed);
         config.dataDirectory = m_DataDirectory;
@@ -93,7 +79,9 @@ private:
                           std::chrono::duration_cast<Engine::Clock::UtcTime::duration>(
                               std::chrono::duration<double>(m_ElapsedBefore));
         std::string error;
-        m_Runtime = CreateEngine(config, error, m_Script.settings);
+        EngineSettings settings;
+        settings.platformOverrides = m_Script.settings;
+        m_Runtime = CreateEngine(config, error, settings);
         if (!m_Runtime) {
             m_Result.error = error;
             return false;

@@ -25,7 +25,7 @@ namespace {
 
 template <typename T>
 T* Manager(TarvoSDK* sdk) {
-    return sdk && sdk->HasManager<T>() ? &sdk->GetManager<T>() : nullptr;
+    return sdk ? sdk->TryGetManager<T>() : nullptr;
 }
 
 json MapStates(IdleArcade::MapManager* map, bool zones) {

@@ -1,15 +1,13 @@
 #include "core/Application.h"
 
-#include <mutex>
-
 #include "engine/core/Runtime.h"
 
 namespace Vestra::Engine {
 
 namespace {
 
+// The running runtime's values: a restart caches its own.
 struct Values {
-    std::mutex mutex;
     std::string dataPath;
     std::string persistentDataPath;
     std::string temporaryCachePath;
@@ -17,21 +15,18 @@ struct Values {
     bool isBatchMode = false;
 };
 
-Values& Cached() {
-    static Values values;
-    return values;
+Values* Cached() {
+    ::Engine::Runtime* runtime = ::Engine::Runtime::Current();
+    return runtime ? &runtime->PerRun<Values>() : nullptr;
 }
 
 std::string Get(std::string Values::*field) {
-    auto& v = Cached();
-    std::lock_guard lock(v.mutex);
-    return v.*field;
+    Values* v = Cached();
+    return v ? v->*field : std::string();
 }
 
 void Set(std::string Values::*field, std::string value) {
-    auto& v = Cached();
-    std::lock_guard lock(v.mutex);
-    v.*field = std::move(value);
+    if (Values* v = Cached()) v->*field = std::move(value);
 }
 
 }  // namespace
@@ -42,8 +37,9 @@ void Application::CacheRuntimeValues() {
 
 void Application::CacheRuntimeValues(const ::Engine::Runtime& runtime) {
     const auto& config = runtime.Config();
-    auto& v = Cached();
-    std::lock_guard lock(v.mutex);
+    Values* cached = Cached();
+    if (!cached) return;
+    Values& v = *cached;
     v.dataPath = config.contentDirectory.generic_string();
     v.persistentDataPath = config.dataDirectory.generic_string();
     v.temporaryCachePath = (config.dataDirectory / "Cache").generic_string();
@@ -56,9 +52,8 @@ std::string Application::TemporaryCachePath() { return Get(&Values::temporaryCac
 std::string Application::StreamingAssetsPath() { return Get(&Values::streamingAssetsPath); }
 
 bool Application::IsBatchMode() {
-    auto& v = Cached();
-    std::lock_guard lock(v.mutex);
-    return v.isBatchMode;
+    Values* v = Cached();
+    return v && v->isBatchMode;
 }
 
 void Application::SetDataPath(std::string path) { Set(&Values::dataPath, std::move(path)); }
@@ -67,9 +62,7 @@ void Application::SetTemporaryCachePath(std::string path) { Set(&Values::tempora
 void Application::SetStreamingAssetsPath(std::string path) { Set(&Values::streamingAssetsPath, std::move(path)); }
 
 void Application::SetIsBatchMode(bool batchMode) {
-    auto& v = Cached();
-    std::lock_guard lock(v.mutex);
-    v.isBatchMode = batchMode;
+    if (Values* v = Cached()) v->isBatchMode = batchMode;
 }
 
 }  // namespace Vestra::Engine

@@ -8,7 +8,7 @@ class Runtime;
 namespace Vestra::Engine {
 
 // The application's paths, cached once from the engine runtime and overridable for tests.
-// Readable from any thread. Paths use "/" separators.
+// They belong to the running runtime (empty when none runs); main thread. Paths use "/".
 //   DataPath            the content directory (the shipped, read-only data)
 //   PersistentDataPath  the data directory (saves, configuration)
 //   TemporaryCachePath  "Cache" under the data directory
@@ -21,6 +21,7 @@ public:
 
     // From the running runtime (Runtime::Current()); does nothing when none runs.
     static void CacheRuntimeValues();
+    // Into the running runtime's values, read from `runtime`'s configuration.
     static void CacheRuntimeValues(const ::Engine::Runtime& runtime);
 
     static std::string DataPath();

@@ -198,8 +198,9 @@ void Core::InitializeNext() {
                 auto once = std::make_shared<std::atomic<bool>>(false);
                 std::weak_ptr<int> alive = m_Alive;
                 const std::thread::id mainThread = m_MainThread;
-                ::Engine::Runtime* runtime = &m_Runtime;
-                entry.async->Initialize([this, once, alive, mainThread, runtime, index](bool success) {
+                // A service may answer from another thread after the run has ended: the handle drops it then.
+                ::Engine::MainThreadQueue::Handle queue = m_Runtime.MainThread().GetHandle();
+                entry.async->Initialize([this, once, alive, mainThread, queue, index](bool success) {
                     if (once->exchange(true)) return;
                     auto resume = [this, alive, index, success] {
                         if (alive.lock()) OnAsyncInitialized(index, success);
@@ -207,7 +208,7 @@ void Core::InitializeNext() {
                     if (std::this_thread::get_id() == mainThread)
                         resume();
                     else
-                        runtime->MainThread().Post(std::move(resume));
+                        queue.Post(std::move(resume));
                 });
             }
         } catch (const std::exception& e) {

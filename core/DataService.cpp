@@ -77,12 +77,13 @@ void DataService::Save(const std::string& containerKey, SaveCallback callback) {
         if (callback) m_MainThread.Post([callback, containerKey] { callback(containerKey, false); });
         return;
     }
-    ::Engine::MainThreadQueue* queue = &m_MainThread;
+    // The writer answers on its own thread, perhaps after this run has ended: the handle drops it then.
+    ::Engine::MainThreadQueue::Handle queue = m_MainThread.GetHandle();
     m_Writer.Write(
         it->second->File(), it->second->Snapshot(),
         [queue, callback, containerKey](bool success, const std::string& error) {
             if (!success) Log::Error(fmt::format("DataService: saving container '{}' failed: {}", containerKey, error));
-            if (callback) queue->Post([callback, containerKey, success] { callback(containerKey, success); });
+            if (callback) queue.Post([callback, containerKey, success] { callback(containerKey, success); });
         });
 }
 

@@ -21,7 +21,7 @@ namespace Detail {
 
 struct DownloaderShared {
     DownloaderShared(FileUtility f, ::Engine::MainThreadQueue& queue, size_t maxConcurrent)
-        : files(std::move(f)), mainThread(queue), http(maxConcurrent) {}
+        : files(std::move(f)), mainThread(queue.GetHandle()), http(maxConcurrent) {}
 
     FileDownloader::FreeSpaceProbe Probe() {
         std::lock_guard lock(probeMutex);
@@ -29,7 +29,7 @@ struct DownloaderShared {
     }
 
     FileUtility files;
-    ::Engine::MainThreadQueue& mainThread;
+    ::Engine::MainThreadQueue::Handle mainThread;  // a late answer after the run is dropped
     std::mutex probeMutex;
     FileDownloader::FreeSpaceProbe probe;
     ::Engine::HttpClient http;  // last: destroyed first, it cancels and joins its workers
@@ -86,7 +86,7 @@ void Finish(const StatePtr& state, Outcome outcome) {
     }
 }
 
-void Deliver(const StatePtr& state, Outcome outcome, ::Engine::MainThreadQueue* queue) {
+void Deliver(const StatePtr& state, Outcome outcome, const ::Engine::MainThreadQueue::Handle* queue) {
     {
         std::lock_guard lock(state->mutex);
         state->completed = true;
@@ -97,7 +97,8 @@ void Deliver(const StatePtr& state, Outcome outcome, ::Engine::MainThreadQueue* 
         Finish(state, std::move(outcome));
 }
 
-void ReportProgress(const StatePtr& state, ::Engine::MainThreadQueue* queue, const ::Engine::HttpProgress& p) {
+void ReportProgress(const StatePtr& state, const ::Engine::MainThreadQueue::Handle* queue,
+                    const ::Engine::HttpProgress& p) {
     const float fraction = float(p.Fraction());
     state->progress = fraction;
     state->expectedBytes = p.expected.value_or(0);
@@ -217,7 +218,7 @@ bool FileDownloadRequest::Start() {
         Deliver(m_State, {.error = "the downloader of " + settings.url + " is gone"}, nullptr);
         return true;
     }
-    ::Engine::MainThreadQueue* queue = &shared->mainThread;
+    const ::Engine::MainThreadQueue::Handle* queue = &shared->mainThread;
     using enum FileDownloadStatusCode;
     if (settings.url.empty()) {
         Deliver(m_State, {.status = BadWebRequest, .error = "a download needs an address"}, queue);

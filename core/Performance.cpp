@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Runtime.h"
 #include "logging/Log.h"
 
 namespace Vestra {
@@ -15,14 +16,15 @@ namespace {
 // Ticks of 100 ns from a monotonic clock: an execution timer measures real time.
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
+// The running runtime's timers: a restart measures nothing left over.
 struct Executions {
     std::mutex mutex;
     std::map<std::string, int64_t, std::less<>> registered;  // key -> start in ticks
 };
 
-Executions& RegisteredExecutions() {
-    static Executions executions;
-    return executions;
+Executions* RegisteredExecutions() {
+    ::Engine::Runtime* runtime = ::Engine::Runtime::Current();
+    return runtime ? &runtime->PerRun<Executions>() : nullptr;
 }
 
 int64_t NowTicks() {
@@ -32,7 +34,9 @@ int64_t NowTicks() {
 }  // namespace
 
 void Performance::StartExecution(std::string_view key) {
-    auto& e = RegisteredExecutions();
+    Executions* executions = RegisteredExecutions();
+    if (!executions) return;
+    auto& e = *executions;
     {
         std::lock_guard lock(e.mutex);
         if (!e.registered.contains(key)) {
@@ -46,8 +50,8 @@ void Performance::StartExecution(std::string_view key) {
 void Performance::EndExecution(std::string_view key) {
     const int64_t now = NowTicks();
     std::optional<int64_t> start;
-    {
-        auto& e = RegisteredExecutions();
+    if (Executions* executions = RegisteredExecutions()) {
+        auto& e = *executions;
         std::lock_guard lock(e.mutex);
         if (auto it = e.registered.find(key); it != e.registered.end()) {
             start = it->second;
@@ -64,9 +68,10 @@ void Performance::EndExecution(std::string_view key) {
 }
 
 size_t Performance::RegisteredExecutionCount() {
-    auto& e = RegisteredExecutions();
-    std::lock_guard lock(e.mutex);
-    return e.registered.size();
+    Executions* e = RegisteredExecutions();
+    if (!e) return 0;
+    std::lock_guard lock(e->mutex);
+    return e->registered.size();
 }
 
 }  // namespace Vestra

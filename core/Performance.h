@@ -4,7 +4,8 @@
 
 namespace Vestra {
 
-// A simple wall-clock execution timer by key, for diagnostics; results go to the log.
+// A simple wall-clock execution timer by key, for diagnostics; results go to the log. The timers
+// belong to the running runtime; without one nothing is measured.
 class Performance {
 public:
     static void StartExecution(std::string_view key);

@@ -10,51 +10,42 @@
 #include <pthread.h>
 #endif
 
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "logging/Log.h"
 
 namespace Vestra {
 
 namespace {
 
-// The queue is a lock-free stack of nodes (newest first) taken whole by the drain.
-struct Node {
-    ThreadUtility::Callback callback;
-    Node* next = nullptr;
+// The run's side of the hand-off: its own queue (drained by InvokeAwaitingCallbacks) and whether
+// a drain has run. One per runtime, so a restart starts with an empty queue.
+struct RunState {
+    ::Engine::MainThreadQueue queue;
+    bool wasDispatched = false;
 };
 
-struct Shared {
-    std::atomic<Node*> head{nullptr};
-    std::atomic<std::thread::id> mainThread{};
-    std::atomic<bool> wasDispatched{false};
-
-    ~Shared() { Free(head.exchange(nullptr)); }
-    static void Free(Node* list) {
-        while (list) std::unique_ptr<Node> node(std::exchange(list, list->next));
-    }
-};
-
-Shared& State() {
-    static Shared state;
-    return state;
+// Main thread only: other threads never touch a runtime.
+RunState* State() {
+    ::Engine::Runtime* runtime = ::Engine::Runtime::Current();
+    return runtime ? &runtime->PerRun<RunState>() : nullptr;
 }
 
-void Push(ThreadUtility::Callback callback) {
-    auto& head = State().head;
-    Node* node = std::make_unique<Node>(Node{std::move(callback)}).release();  // owned by the queue now
-    node->next = head.load(std::memory_order_relaxed);
-    while (!head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed)) {
-    }
-}
+// A worker started here posts to the run that started it, even once another run has begun;
+// once its run is over its posts are dropped. Set on the worker thread for its whole life.
+thread_local ::Engine::MainThreadQueue::Handle t_HomeQueue;
 
-std::vector<ThreadUtility::Callback> TakeAll() {
-    Node* list = State().head.exchange(nullptr, std::memory_order_acquire);
-    std::vector<ThreadUtility::Callback> batch;
-    while (list) {
-        std::unique_ptr<Node> node(std::exchange(list, list->next));
-        batch.push_back(std::move(node->callback));
-    }
-    std::reverse(batch.begin(), batch.end());  // oldest first
-    return batch;
+// A failing callback is logged; the rest of its batch still runs.
+ThreadUtility::Callback Guarded(ThreadUtility::Callback callback) {
+    return [callback = std::move(callback)] {
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Log::ErrorFormat("Exception in a main-thread callback:\n{0}", e.what());
+        } catch (...) {
+            Log::Error("Exception in a main-thread callback: an exception that is not a std::exception");
+        }
+    };
 }
 
 void NameThisThread(const std::string& name) {
@@ -118,8 +109,12 @@ void RunCallback(const std::string& name, const ThreadUtility::Callback& callbac
 
 template <typename AnyMethod, typename Run>
 std::jthread StartWorker(std::string name, AnyMethod method, ThreadUtility::Callback callback, bool async, Run run) {
+    ::Engine::MainThreadQueue::Handle home = t_HomeQueue;
+    if (!home && ThreadUtility::IsMainThread())
+        if (RunState* state = State()) home = state->queue.GetHandle();
     return std::jthread([name = std::move(name), method = std::move(method), callback = std::move(callback), async,
-                         run](std::stop_token stop) {
+                         run, home = std::move(home)](std::stop_token stop) {
+        t_HomeQueue = home;
         if (!method) {
             Log::Error("Target method passed to the thread is null");
             return;
@@ -134,16 +129,35 @@ std::jthread StartWorker(std::string name, AnyMethod method, ThreadUtility::Call
 
 }  // namespace
 
-void ThreadUtility::SetMainThreadId() { State().mainThread.store(std::this_thread::get_id()); }
+void ThreadUtility::SetMainThreadId() {
+    ::Engine::Runtime* runtime = ::Engine::Runtime::Current();
+    if (!runtime) return;
+    runtime->MainThread().SetMainThread();
+    runtime->PerRun<RunState>().queue.SetMainThread();
+}
 
-bool ThreadUtility::IsMainThread() { return State().mainThread.load() == std::this_thread::get_id(); }
+bool ThreadUtility::IsMainThread() {
+    if (t_HomeQueue) return t_HomeQueue.IsMainThread();
+    return ::Engine::Runtime::CurrentMainThread().IsMainThread();
+}
 
-bool ThreadUtility::WasDispatched() { return State().wasDispatched.load(); }
+bool ThreadUtility::WasDispatched() {
+    RunState* state = IsMainThread() ? State() : nullptr;
+    return state && state->wasDispatched;
+}
 
 void ThreadUtility::ExecuteOnMainThread(Callback callback) {
     if (!callback) return;
     if (!IsMainThread()) {
-        Push(std::move(callback));
+        if (t_HomeQueue) {
+            t_HomeQueue.Post(Guarded(std::move(callback)));
+            return;
+        }
+        // Through the run's own queue, which refuses work once its run is over; on the main
+        // thread the work joins the queue that InvokeAwaitingCallbacks drains.
+        ::Engine::Runtime::CurrentMainThread().Post([callback = Guarded(std::move(callback))]() mutable {
+            if (RunState* state = State()) state->queue.Post(std::move(callback));
+        });
         return;
     }
     if (!WasDispatched())
@@ -154,21 +168,15 @@ void ThreadUtility::ExecuteOnMainThread(Callback callback) {
 }
 
 void ThreadUtility::InvokeAwaitingCallbacks() {
-    if (State().mainThread.load() != std::thread::id{} && !IsMainThread()) {
+    if (!IsMainThread() && ::Engine::Runtime::CurrentMainThread().HasMainThread()) {
         Log::Error("ThreadUtility.InvokeAwaitingCallbacks called off the main thread; the callbacks keep waiting");
         return;
     }
-    State().wasDispatched.store(true);
-    for (auto& callback : TakeAll()) {
-        if (!callback) continue;
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Log::ErrorFormat("Exception in a main-thread callback:\n{0}", e.what());
-        } catch (...) {
-            Log::Error("Exception in a main-thread callback: an exception that is not a std::exception");
-        }
-    }
+    ::Engine::Runtime* runtime = ::Engine::Runtime::Current();
+    if (!runtime) return;
+    RunState& state = runtime->PerRun<RunState>();
+    state.wasDispatched = true;
+    state.queue.Drain();
 }
 
 std::jthread ThreadUtility::RunMethodInThread(std::string name, Method method, Callback callback) {
@@ -183,13 +191,6 @@ std::jthread ThreadUtility::RunMethodInThreadAsync(std::string name, AsyncMethod
                            if (!operation.valid()) throw std::runtime_error("the method returned no operation");
                            operation.get();
                        });
-}
-
-void ThreadUtility::ResetForTests() {
-    auto& state = State();
-    Shared::Free(state.head.exchange(nullptr));
-    state.mainThread.store(std::thread::id{});
-    state.wasDispatched.store(false);
 }
 
 }  // namespace Vestra

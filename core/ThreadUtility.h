@@ -16,9 +16,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Hands work to the main thread and runs methods on worker threads. The queue is drained once
-// per frame on the main thread (MainThreadDispatcher), first in, first out; work queued while
-// it drains runs at the next drain.
+// Hands work to the main thread and runs methods on worker threads. The queue belongs to the
+// running runtime and is drained once per frame on its main thread (MainThreadDispatcher), first
+// in, first out; work queued while it drains runs at the next drain. Work from another thread
+// reaches the queue at the runtime's next frame; a worker started here posts to the run that
+// started it, and whatever arrives after that run has ended is dropped.
 class ThreadUtility {
 public:
     using Callback = std::function<void()>;
@@ -26,8 +28,8 @@ public:
     using Method = std::function<void(std::stop_token)>;
     using AsyncMethod = std::function<std::future<void>(std::stop_token)>;
 
-    // Records the calling thread as the main thread (once, at start-up, on the main thread);
-    // until then every thread counts as off the main thread.
+    // Records the calling thread as the running runtime's main thread (once, at start-up, on
+    // the main thread); until then every thread counts as off the main thread.
     static void SetMainThreadId();
     static bool IsMainThread();
 
@@ -47,9 +49,6 @@ public:
     // cancelled operation gives the result "Async task cancelled.".
     [[nodiscard]] static std::jthread RunMethodInThreadAsync(std::string name, AsyncMethod method,
                                                              Callback callback = {});
-
-    // Forgets the main thread and the first drain and drops queued callbacks.
-    static void ResetForTests();
 };
 
 }  // namespace Vestra

@@ -13,31 +13,33 @@ template <typename T>
 class SingletonInstance : public Engine::Component {
 public:
     static T* Instance() {
-        if (!Cache()) {
-            Engine::Runtime* rt = Engine::Runtime::Current();
-            if (!rt) return nullptr;
-            Cache() = rt->FindObjectOfType<T>();
-            if (!Cache()) Cache() = &rt->CreateGameObject(ShortTypeName<T>()).template AddComponent<T>();
+        Engine::Runtime* rt = Engine::Runtime::Current();
+        if (!rt) return nullptr;
+        Engine::Ref<T>& cache = rt->PerRun<RunState>().instance;
+        if (!cache) {
+            cache = Engine::Ref<T>(rt->FindObjectOfType<T>());
+            if (!cache) cache = Engine::Ref<T>(&rt->CreateGameObject(ShortTypeName<T>()).template AddComponent<T>());
         }
-        return Cache().Get();
+        return cache.Get();
     }
     // The instance if there is one, without creating it.
     static T* ExistingInstance() {
-        if (!Cache()) {
-            if (Engine::Runtime* rt = Engine::Runtime::Current()) Cache() = rt->FindObjectOfType<T>();
-        }
-        return Cache().Get();
+        Engine::Runtime* rt = Engine::Runtime::Current();
+        if (!rt) return nullptr;
+        Engine::Ref<T>& cache = rt->PerRun<RunState>().instance;
+        if (!cache) cache = Engine::Ref<T>(rt->FindObjectOfType<T>());
+        return cache.Get();
     }
-    static void ResetForTests() { Cache().Reset(); }
 
     bool IsKeptInstance() const { return m_Kept; }
 
     void Awake() final {
-        if (Cache() && Cache().Get() != static_cast<T*>(this)) {
+        Engine::Ref<T>& cache = GetRuntime().template PerRun<RunState>().instance;
+        if (cache && cache.Get() != static_cast<T*>(this)) {
             GetRuntime().Destroy(GetGameObject());
             return;
         }
-        Cache() = static_cast<T*>(this);
+        cache = Engine::Ref<T>(static_cast<T*>(this));
         m_Kept = true;
         GetRuntime().DontDestroyOnLoad(GetGameObject());
         OnSingletonAwake();
@@ -56,10 +58,10 @@ protected:
     virtual void OnSingletonDisable() {}
 
 private:
-    static Engine::Ref<T>& Cache() {
-        static Engine::Ref<T> instance;
-        return instance;
-    }
+    // The kept instance of the running runtime: a new run finds or makes its own.
+    struct RunState {
+        Engine::Ref<T> instance;
+    };
     bool m_Kept = false;
 };
 

@@ -12,32 +12,33 @@ namespace Tarvo::Tech {
 
 // A manager that belongs to the loaded scene, found there on first use and never created on
 // demand. The cache is a handle, so a destroyed manager reads as none and is looked up again.
+// The cache, its lock and the quitting flag belong to the running runtime: a new run starts
+// with none of them.
 template <typename T>
 class SingletonMB : public Engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard lock(Lock());
-        if (!Cache()) {
-            Engine::Runtime* rt = Engine::Runtime::Current();
-            if (!rt) return nullptr;
-            Cache() = rt->FindObjectOfType<T>();
+        Engine::Runtime* rt = Engine::Runtime::Current();
+        if (!rt) return nullptr;
+        RunState& state = rt->PerRun<RunState>();
+        std::lock_guard lock(state.lock);
+        if (!state.instance) {
+            state.instance = Engine::Ref<T>(rt->FindObjectOfType<T>());
             if (rt->FindObjectsOfType<T>(true).size() > 1)
                 Engine::Log::Warning("There is more than one manager of this type in this scene : {}", ShortTypeName<T>());
         }
-        return Cache().Get();
+        return state.instance.Get();
     }
     // Activates or deactivates the manager's scene object.
     static void SetActive(bool active) {
         if (T* t = Instance()) t->GetGameObject().SetActive(active);
     }
-    static bool IsQuitting() { return Quitting(); }
-    // Forgets the cache and the quitting flag (tests start new runs in one process).
-    static void ResetForTests() {
-        Cache().Reset();
-        Quitting() = false;
+    static bool IsQuitting() {
+        RunState* state = Engine::CurrentPerRun<RunState>();
+        return state && state->quitting;
     }
 
-    void OnApplicationQuit() override { Quitting() = true; }
+    void OnApplicationQuit() override { GetRuntime().template PerRun<RunState>().quitting = true; }
 
 protected:
     // Subclasses clean up here; the destroy handler itself belongs to the base.
@@ -45,18 +46,11 @@ protected:
     void OnDestroy() final { OnDestroySpecific(); }
 
 private:
-    static Engine::Ref<T>& Cache() {
-        static Engine::Ref<T> instance;
-        return instance;
-    }
-    static std::mutex& Lock() {
-        static std::mutex m;
-        return m;
-    }
-    static bool& Quitting() {
-        static bool quitting = false;
-        return quitting;
-    }
+    struct RunState {
+        Engine::Ref<T> instance;
+        std::mutex lock;
+        bool quitting = false;
+    };
 };
 
 // Same behaviour; kept as its own base for types whose fields use the richer serialiser.

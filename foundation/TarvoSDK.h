@@ -26,10 +26,17 @@ public:
             throw std::out_of_range("TarvoSDK: no manager of type " + ShortTypeName<T>() + " is registered");
         return dynamic_cast<T&>(*it->second);
     }
+    // The manager whose concrete type is exactly T, or none when it is not registered.
     template <typename T>
-    bool HasManager() const {
+    T* TryGetManager() const {
         auto it = m_ManagerDict.find(std::type_index(typeid(T)));
-        return it != m_ManagerDict.end() && it->second;
+        return it == m_ManagerDict.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
+    }
+    // The running game's manager of type T: none when there is no registry or no such manager.
+    template <typename T>
+    static T* TryGet() {
+        TarvoSDK* sdk = ExistingInstance();
+        return sdk ? sdk->TryGetManager<T>() : nullptr;
     }
 
     // Init() of every manager in start order; runs once.

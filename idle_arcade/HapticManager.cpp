@@ -8,9 +8,8 @@
 namespace Tarvo::Tech {
 
 void HapticManager::Init() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<SettingsManager>()) m_SettingsManager = &sdk->GetManager<SettingsManager>();
-    else Engine::Log::Error("HapticManager: no SettingsManager is registered with TarvoSDK; no haptic plays");
+    m_SettingsManager = TarvoSDK::TryGet<SettingsManager>();
+    if (!m_SettingsManager) Engine::Log::Error("HapticManager: no SettingsManager is registered with TarvoSDK; no haptic plays");
 }
 
 void HapticManager::Start() {

@@ -29,9 +29,8 @@ void MapManager::Awake() {
 void MapManager::RestoreMapState() {
     if (m_Restored) return;
     m_Restored = true;
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
-    else Engine::Log::Warning("MapManager: no DBManager is registered with TarvoSDK; unlocks are not saved");
+    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_DBManager) Engine::Log::Warning("MapManager: no DBManager is registered with TarvoSDK; unlocks are not saved");
     m_CurrentMapState = m_DBManager ? m_DBManager->GetPayload(DBKey(), Payload{}) : Payload{};
 
     for (auto& tile : MapTiles) {

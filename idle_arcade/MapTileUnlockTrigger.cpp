@@ -15,10 +15,8 @@ void MapTileUnlockTrigger::Prepare() {
     m_ItemIdStr.clear();
     for (const auto& item : ItemsToUnlock)
         if (item) m_ItemIdStr += std::to_string(item->ItemId) + "_";
-    if (TarvoSDK* sdk = TarvoSDK::ExistingInstance()) {
-        if (sdk->HasManager<CurrencyManager>()) m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
-        if (sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
-    }
+    m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
+    m_DBManager = TarvoSDK::TryGet<DBManager>();
     if (!m_CurrencyManager)
         Engine::Log::Warning(
             "MapTileUnlockTrigger '{}': no CurrencyManager is registered with TarvoSDK; it takes no coins",

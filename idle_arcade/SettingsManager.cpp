@@ -6,9 +6,8 @@
 namespace Tarvo::Tech {
 
 void SettingsManager::Init() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
-    else Engine::Log::Error("SettingsManager: no DBManager is registered with TarvoSDK; settings are not saved");
+    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_DBManager) Engine::Log::Error("SettingsManager: no DBManager is registered with TarvoSDK; settings are not saved");
     m_Payload = m_DBManager ? m_DBManager->GetPayload(GAME_SETTING_PAYLOAD_KEY, DefaultPayload()) : DefaultPayload();
 }
 

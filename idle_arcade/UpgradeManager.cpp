@@ -23,10 +23,8 @@ void UpgradeManager::Init() {
     if (m_Initialised) return;
     m_Initialised = true;
 
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<DBManager>())
-        m_DBManager = &sdk->GetManager<DBManager>();
-    else
+    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_DBManager)
         Engine::Log::Error("UpgradeManager: no DBManager is registered with TarvoSDK; upgrade levels are not saved");
     m_UpgradableToConfig.clear();
     m_UpgradableToPayload.clear();

@@ -16,12 +16,9 @@
 namespace Tarvo::Tech::IdleArcade {
 
 void UpgradePanelManager::TakeManagers() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (!sdk) return;
-    if (!m_DBManager && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
-    if (!m_UpgradeManager && sdk->HasManager<UpgradeManager>()) m_UpgradeManager = &sdk->GetManager<UpgradeManager>();
-    if (!m_CurrencyManager && sdk->HasManager<CurrencyManager>())
-        m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
+    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_UpgradeManager) m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+    if (!m_CurrencyManager) m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
 }
 
 void UpgradePanelManager::Awake() {

@@ -9,22 +9,14 @@
 
 namespace Tarvo::Tech::IdleArcade::UpgradePurchase {
 
-namespace {
-template <typename T>
-T* Manager() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    return sdk && sdk->HasManager<T>() ? &sdk->GetManager<T>() : nullptr;
-}
-}  // namespace
-
 int WholePrice(float price) { return price < 0 ? -1 : static_cast<int>(price); }
 
 std::string RewardedPlacement(Upgradable upgradable) { return "RV_Upgrade_" + std::string(kUpgradableNames.ToName(upgradable)); }
 
-AdsManager* Ads() { return Manager<AdsManager>(); }
-CurrencyManager* Currency() { return Manager<CurrencyManager>(); }
-HapticManager* Haptics() { return Manager<HapticManager>(); }
-UpgradeManager* Upgrades() { return Manager<UpgradeManager>(); }
+AdsManager* Ads() { return TarvoSDK::TryGet<AdsManager>(); }
+CurrencyManager* Currency() { return TarvoSDK::TryGet<CurrencyManager>(); }
+HapticManager* Haptics() { return TarvoSDK::TryGet<HapticManager>(); }
+UpgradeManager* Upgrades() { return TarvoSDK::TryGet<UpgradeManager>(); }
 
 int PriceOf(const UpgradeManager* manager, Upgradable upgradable) {
     return manager ? WholePrice(manager->GetCostOfUpgradeFor(upgradable)) : -1;

@@ -12,10 +12,8 @@ void UpgradeZone::Start() {
 
 UpgradeManager* UpgradeZone::Manager() {
     if (!m_UpgradeManager) {
-        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-        if (sdk && sdk->HasManager<UpgradeManager>())
-            m_UpgradeManager = &sdk->GetManager<UpgradeManager>();
-        else
+        m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+        if (!m_UpgradeManager)
             Engine::Log::Error("UpgradeZone '{}': no UpgradeManager is registered with TarvoSDK",
                                GetGameObject().Name());
     }

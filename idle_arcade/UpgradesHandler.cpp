@@ -12,8 +12,7 @@ void UpgradesHandler::Awake() { ResolveManager(); }
 
 void UpgradesHandler::ResolveManager() {
     if (m_UpgradeManager) return;
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<UpgradeManager>()) m_UpgradeManager = &sdk->GetManager<UpgradeManager>();
+    m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
 }
 
 int UpgradesHandler::Level(Upgradable upgradable) {

@@ -9,6 +9,22 @@
 
 namespace Quillon::HyperCasual {
 
+namespace {
+// The class state of the binding: the app instance id received in this run.
+struct BindingState {
+    std::optional<std::string> appInstanceId;
+};
+}  // namespace
+
+std::optional<std::string> FirebaseBinding::GetAppInstanceId() {
+    BindingState* state = Engine::CurrentPerRun<BindingState>();
+    return state ? state->appInstanceId : std::nullopt;
+}
+
+void FirebaseBinding::SetAppInstanceId(std::string id) {
+    if (BindingState* state = Engine::CurrentPerRun<BindingState>()) state->appInstanceId = std::move(id);
+}
+
 void FirebaseBinding::LogEvent(const std::string& name) { Call("logEvent", {name}); }
 
 void FirebaseBinding::LogEvent(const std::string& name, const std::map<std::string, nlohmann::json>& parameters) {

@@ -22,23 +22,19 @@ public:
     static void SetProperty(const std::string& name, const std::string& value);
     // The plug-in answers by a message to "FirebaseManager".
     static void RequestAppInstanceId();
-    static std::optional<std::string> GetAppInstanceId() { return AppInstanceId(); }
+    // The id received in this run (none before it arrives, and in a new run).
+    static std::optional<std::string> GetAppInstanceId();
     // Called by FirebaseManager when the plug-in's answer arrives.
-    static void SetAppInstanceId(std::string id) { AppInstanceId() = std::move(id); }
+    static void SetAppInstanceId(std::string id);
     static void RequestFirebaseInstallationAuthToken();
     static void ManualRegisterNotification() {}
     static void InitializeConfig() {}
     static void FetchConfig() {}
 
     static std::string TrackedKey(const std::string& name) { return "event_" + name + "_tracked"; }
-    static void ResetForTests() { AppInstanceId().reset(); }
 
 private:
     static void Call(const char* method, std::vector<std::string> args = {});
-    static std::optional<std::string>& AppInstanceId() {
-        static std::optional<std::string> id;
-        return id;
-    }
 };
 
 }  // namespace Quillon::HyperCasual

@@ -23,7 +23,7 @@ Engine::PlatformBridge* Bridge(Engine::Runtime& runtime) { return runtime.GetSys
 }  // namespace
 
 void FirebaseRemoteConfig::Initialize() {
-    State().initialized = true;
+    if (ClassState* s = State()) s->initialized = true;
     if (FirebaseRemoteConfig* self = Instance()) self->_Initialize(MINIMUM_FETCH_INTERVAL);
 }
 
@@ -42,20 +42,8 @@ std::string FirebaseRemoteConfig::GetValueForKey(std::string_view key) {
     return it == self->m_RemoteConfigs.end() ? std::string() : it->second;
 }
 
-void FirebaseRemoteConfig::ResetForTests() {
-    ClassState& s = State();
-    s.initialized = s.ready = s.fetched = false;
-    s.hmsOnly.reset();
-    s.instance = nullptr;
-    s.initializedSuccessful.Clear();
-    s.initializedFail.Clear();
-    s.fetchedSuccessful.Clear();
-    s.forceFetchedSuccessful.Clear();
-    s.fetchedFail.Clear();
-}
-
 void FirebaseRemoteConfig::Awake() {
-    State().instance = this;
+    OwnState().instance = this;
     RegisterMessage("OnInitializeSucceeded", [this](const std::string&) { OnInitializeSucceeded(); });
     RegisterMessage("ConfigInitialized", [this](const std::string& msg) { ConfigInitialized(msg); });
     RegisterMessage("OnInitializeFailed", [this](const std::string&) { OnInitializeFailed(); });
@@ -71,11 +59,11 @@ void FirebaseRemoteConfig::OnDestroy() {
         if (auto* bridge = Bridge(GetRuntime())) bridge->DestroyInstance(m_RemoteConfigJava);
         m_RemoteConfigJava = 0;
     }
-    if (State().instance.Get() == this) State().instance = nullptr;
+    if (OwnState().instance.Get() == this) OwnState().instance = nullptr;
 }
 
 bool FirebaseRemoteConfig::IsHmsOnly() {
-    std::optional<bool>& cached = State().hmsOnly;
+    std::optional<bool>& cached = OwnState().hmsOnly;
     if (!cached) {
         std::optional<std::string> answer;
         if (auto* bridge = Bridge(GetRuntime())) {
@@ -239,22 +227,22 @@ std::optional<std::map<std::string, std::string>> FirebaseRemoteConfig::ParseObj
 }
 
 void FirebaseRemoteConfig::FetchSucceeded() {
-    State().ready = true;
-    State().fetched = true;
-    State().fetchedSuccessful.Invoke();
+    OwnState().ready = true;
+    OwnState().fetched = true;
+    OwnState().fetchedSuccessful.Invoke();
 }
 
 void FirebaseRemoteConfig::ForceFetchSucceeded() {
-    State().ready = true;
-    State().fetched = true;
-    State().forceFetchedSuccessful.Invoke();
+    OwnState().ready = true;
+    OwnState().fetched = true;
+    OwnState().forceFetchedSuccessful.Invoke();
 }
 
 void FirebaseRemoteConfig::FetchFailed() {
-    State().fetched = true;
-    State().fetchedFail.Invoke();
+    OwnState().fetched = true;
+    OwnState().fetchedFail.Invoke();
 }
 
-void FirebaseRemoteConfig::Initialized() { State().initializedSuccessful.Invoke(); }
+void FirebaseRemoteConfig::Initialized() { OwnState().initializedSuccessful.Invoke(); }
 
 }  // namespace Quillon::HyperCasual

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 
 namespace Quillon::HyperCasual {
 
@@ -27,21 +28,24 @@ public:
     static void TestMode();
     static void FetchFirebaseRemoteConfig();
     static std::string GetValueForKey(std::string_view key);
-    static FirebaseRemoteConfig* Instance() { return State().instance.Get(); }
+    static FirebaseRemoteConfig* Instance() {
+        ClassState* s = State();
+        return s ? s->instance.Get() : nullptr;
+    }
 
-    static bool FirebaseConfigInitialized() { return State().initialized; }
-    static void SetFirebaseConfigInitialized(bool value) { State().initialized = value; }
-    static bool FirebaseConfigReady() { return State().ready; }
-    static bool FirebaseConfigFetched() { return State().fetched; }
+    // The class-level flags and events belong to the running runtime: a restart starts clean.
+    static bool FirebaseConfigInitialized() { return State() && State()->initialized; }
+    static void SetFirebaseConfigInitialized(bool value) {
+        if (ClassState* s = State()) s->initialized = value;
+    }
+    static bool FirebaseConfigReady() { return State() && State()->ready; }
+    static bool FirebaseConfigFetched() { return State() && State()->fetched; }
 
-    static Engine::Event<>& FirebaseRemoteConfigInitializedSuccessfulEvent() { return State().initializedSuccessful; }
-    static Engine::Event<>& FirebaseRemoteConfigInitializedFailEvent() { return State().initializedFail; }
-    static Engine::Event<>& FirebaseRemoteConfigFetchedSuccessfulEvent() { return State().fetchedSuccessful; }
-    static Engine::Event<>& FirebaseRemoteConfigForceFetchedSuccessfulEvent() { return State().forceFetchedSuccessful; }
-    static Engine::Event<>& FirebaseRemoteConfigFetchedFailEvent() { return State().fetchedFail; }
-
-    // Clears the flags, the instance, the cached HMS answer and every event's listeners.
-    static void ResetForTests();
+    static Engine::Event<>& FirebaseRemoteConfigInitializedSuccessfulEvent() { return RunState().initializedSuccessful; }
+    static Engine::Event<>& FirebaseRemoteConfigInitializedFailEvent() { return RunState().initializedFail; }
+    static Engine::Event<>& FirebaseRemoteConfigFetchedSuccessfulEvent() { return RunState().fetchedSuccessful; }
+    static Engine::Event<>& FirebaseRemoteConfigForceFetchedSuccessfulEvent() { return RunState().forceFetchedSuccessful; }
+    static Engine::Event<>& FirebaseRemoteConfigFetchedFailEvent() { return RunState().fetchedFail; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,11 +80,10 @@ private:
         Engine::Ref<FirebaseRemoteConfig> instance;
         Engine::Event<> initializedSuccessful, initializedFail, fetchedSuccessful, forceFetchedSuccessful, fetchedFail;
     };
-    // The class-level fields: the SDK object is one per run.
-    static ClassState& State() {
-        static ClassState state;
-        return state;
-    }
+    // The class-level fields of the running runtime (none when none runs).
+    static ClassState* State() { return Engine::CurrentPerRun<ClassState>(); }
+    static ClassState& RunState() { return Engine::RequireCurrentPerRun<ClassState>("FirebaseRemoteConfig"); }
+    ClassState& OwnState() { return GetRuntime().PerRun<ClassState>(); }
 
     bool IsHmsOnly();
     // Reads the plug-in's list into a fresh map; false (old map kept) when it cannot.

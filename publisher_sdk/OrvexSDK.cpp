@@ -30,16 +30,13 @@ namespace Quillon::HyperCasual {
 
 namespace {
 
-// The class-level fields: one SDK per run.
+// The class-level fields, one set per run.
 struct ClassState {
     Engine::Ref<OrvexSDK> instance;
     bool wasDestroyed = false;
     bool initializationComplete = false;
 };
-ClassState& State() {
-    static ClassState state;
-    return state;
-}
+ClassState* State() { return Engine::CurrentPerRun<ClassState>(); }
 
 constexpr int32_t kConsentPrivacyPolicy = 1;
 constexpr int32_t kConsentAnalytics = 2;
@@ -63,26 +60,14 @@ IFirebaseCrashlyticsService* Crashlytics() { return Vestra::Core::GetService<IFi
 
 }  // namespace
 
-SdkEvent<> OrvexSDK::VideoSuccessEvent;
-SdkEvent<> OrvexSDK::VideoFailEvent;
-SdkEvent<> OrvexSDK::VideoCancelEvent;
-SdkEvent<> OrvexSDK::VideoDisplayEvent;
-SdkEvent<> OrvexSDK::VideoClickEvent;
-SdkEvent<> OrvexSDK::InterstitialCloseEvent;
-SdkEvent<> OrvexSDK::InterstitialDisplayEvent;
-SdkEvent<> OrvexSDK::InterstitialClickEvent;
-SdkEvent<> OrvexSDK::InterstitialFailEvent;
-SdkEvent<> OrvexSDK::InitializationStartEvent;
-SdkEvent<> OrvexSDK::BannerDisplayEvent;
-SdkEvent<> OrvexSDK::BackFromBackgroundEvent;
-SdkEvent<> OrvexSDK::FbInitComplete;
 
 void OrvexSDK::StartOrvexSDK() {
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (State().wasDestroyed || !runtime || State().instance) return;
+    ClassState* state = State();
+    if (!runtime || state->wasDestroyed || state->instance) return;
     Engine::GameObject& object = runtime->CreateGameObject(OBJECT_NAME);
     OrvexSDK& sdk = object.AddComponent<OrvexSDK>();
-    State().instance = Engine::Ref<OrvexSDK>(&sdk);
+    state->instance = Engine::Ref<OrvexSDK>(&sdk);
     runtime->DontDestroyOnLoad(object);
     sdk.LoadConfiguration();
     sdk.ReadFirstSession();
@@ -92,19 +77,25 @@ void OrvexSDK::StartOrvexSDK() {
 }
 
 OrvexSDK* OrvexSDK::Instance() {
-    if (State().wasDestroyed) return nullptr;
-    if (!State().instance) StartOrvexSDK();
-    return State().instance.Get();
+    ClassState* state = State();
+    if (!state || state->wasDestroyed) return nullptr;
+    if (!state->instance) StartOrvexSDK();
+    return state->instance.Get();
 }
 
-bool OrvexSDK::InitializationComplete() { return State().initializationComplete; }
-bool OrvexSDK::WasDestroyed() { return State().wasDestroyed; }
-
-void OrvexSDK::ResetForTests() { State() = ClassState{}; }
+bool OrvexSDK::InitializationComplete() {
+    ClassState* state = State();
+    return state && state->initializationComplete;
+}
+bool OrvexSDK::WasDestroyed() {
+    ClassState* state = State();
+    return state && state->wasDestroyed;
+}
 
 void OrvexSDK::CompleteInitialization() {
-    if (State().initializationComplete) return;
-    State().initializationComplete = true;
+    ClassState& state = GetRuntime().PerRun<ClassState>();
+    if (state.initializationComplete) return;
+    state.initializationComplete = true;
     InitializationStartEvent.Invoke();
 }
 
@@ -220,9 +211,9 @@ void OrvexSDK::LinkAdvertDisplay() {
     m_Links.push_back(InterstitialDisplayEvent.Subscribe(show(Kind::Interstitial)));
     m_Links.push_back(VideoDisplayEvent.Subscribe(show(Kind::Rewarded)));
     m_Links.push_back(BannerDisplayEvent.Subscribe(show(Kind::Banner)));
-    for (SdkEvent<>* ended : {&InterstitialCloseEvent, &InterstitialFailEvent})
+    for (const Event* ended : {&InterstitialCloseEvent, &InterstitialFailEvent})
         m_Links.push_back(ended->Subscribe(hide(Kind::Interstitial)));
-    for (SdkEvent<>* ended : {&VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent})
+    for (const Event* ended : {&VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent})
         m_Links.push_back(ended->Subscribe(hide(Kind::Rewarded)));
 }
 
@@ -244,8 +235,8 @@ void OrvexSDK::SetAdsProvider(std::unique_ptr<IAdsProvider> provider) {
     m_OwnedAdsProvider = std::move(provider);
 }
 
-void OrvexSDK::RaiseNextFrame(SdkEvent<>& failure) {
-    StartRoutine([](SdkEvent<>& event) -> Engine::Routine {
+void OrvexSDK::RaiseNextFrame(const Event& failure) {
+    StartRoutine([](Event event) -> Engine::Routine {
         co_await Engine::NextFrame{};
         event.Invoke();
     }(failure));
@@ -325,7 +316,7 @@ std::string OrvexSDK::GetLocalParameter(const std::string& key) {
 std::string OrvexSDK::GetRemoteParameter(const std::string& key) { return FirebaseRemoteConfig::GetValueForKey(key); }
 
 std::string OrvexSDK::GetParameter(const std::string& key) {
-    if (State().wasDestroyed) return "";
+    if (WasDestroyed()) return "";
     std::string remote = GetRemoteParameter(key);
     return remote.empty() ? GetLocalParameter(key) : remote;
 }
@@ -364,7 +355,7 @@ int OrvexSDK::GetParameterAsInt(const std::string& key, int defaultValue) {
 std::string OrvexSDK::GetAppId() { return GetLocalParameter(LocalConfigKeys::APP_ID); }
 
 std::string OrvexSDK::GetDeviceRegion() {
-    if (State().wasDestroyed) return "";
+    if (WasDestroyed()) return "";
     return DeviceRegionMechanism::GetDeviceRegion();
 }
 
@@ -385,7 +376,7 @@ void OrvexSDK::ShowConsent(std::function<void(const std::string& error)> done) {
         if (!error.empty()) Engine::Log::Warning("OrvexSDK: consent request failed: {}", error);
         if (done) done(error);
     };
-    if (State().wasDestroyed) return finish("the SDK was destroyed");
+    if (WasDestroyed()) return finish("the SDK was destroyed");
     auto* consent = Vestra::Core::GetService<IConsentPrompt>();
     if (!consent) return finish("no consent service is installed");
     consent->AskForConsentAsync(kConsentPrivacyPolicy | kConsentAnalytics,
@@ -395,15 +386,15 @@ void OrvexSDK::ShowConsent(std::function<void(const std::string& error)> done) {
 void OrvexSDK::RegisterNotification() { FirebaseBinding::ManualRegisterNotification(); }
 
 void OrvexSDK::SendEvent(const std::string& name) {
-    if (!State().wasDestroyed) FirebaseBinding::LogEvent(name);
+    if (!WasDestroyed()) FirebaseBinding::LogEvent(name);
 }
 
 void OrvexSDK::SendEvent(const std::string& name, const std::map<std::string, nlohmann::json>& parameters) {
-    if (!State().wasDestroyed) FirebaseBinding::LogEvent(name, parameters);
+    if (!WasDestroyed()) FirebaseBinding::LogEvent(name, parameters);
 }
 
 void OrvexSDK::SetProperty(const std::string& name, const std::string& value) {
-    if (!State().wasDestroyed) FirebaseBinding::SetProperty(name, value);
+    if (!WasDestroyed()) FirebaseBinding::SetProperty(name, value);
 }
 
 void OrvexSDK::CrashlyticsSetCustomKey(const std::string& key, const std::string& value) {
@@ -448,7 +439,8 @@ void OrvexSDK::OnApplicationPause(bool paused) {
 void OrvexSDK::OnDestroy() {
     m_RemoteConfigInitialized.Unsubscribe();
     m_Links.clear();
-    if (State().instance.Get() == this) State().wasDestroyed = true;
+    ClassState& state = GetRuntime().PerRun<ClassState>();
+    if (state.instance.Get() == this) state.wasDestroyed = true;
 }
 
 }  // namespace Quillon::HyperCasual

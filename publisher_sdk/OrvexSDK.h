@@ -57,9 +57,27 @@ inline constexpr const char* SHOP_MONEY = "Shop_Money";
 inline constexpr const char* END_LEVEL_WINNINGS = "End_Level_Winnings";
 }  // namespace Placements
 
+// The SDK's class-level events of one run.
+struct OrvexSDKEvents {
+    SdkEvent<> VideoSuccessEvent;
+    SdkEvent<> VideoFailEvent;
+    SdkEvent<> VideoCancelEvent;
+    SdkEvent<> VideoDisplayEvent;
+    SdkEvent<> VideoClickEvent;
+    SdkEvent<> InterstitialCloseEvent;
+    SdkEvent<> InterstitialDisplayEvent;
+    SdkEvent<> InterstitialClickEvent;
+    SdkEvent<> InterstitialFailEvent;
+    SdkEvent<> InitializationStartEvent;
+    SdkEvent<> BannerDisplayEvent;
+    SdkEvent<> BackFromBackgroundEvent;
+    SdkEvent<> FbInitComplete;
+};
+
 // The publisher SDK's single entry point: a persistent scene object "OrvexSDK", created on first
-// use. Every operation is class-level; each does nothing (or answers false / "") once the SDK
-// object was destroyed or while the mechanism it forwards to does not exist yet.
+// use; its class-level state and events belong to the running runtime. Every operation is
+// class-level; each does nothing (or answers false / "") once the SDK object was destroyed or
+// while the mechanism it forwards to does not exist yet.
 class OrvexSDK : public Engine::Component {
 public:
     using Configuration = std::map<std::string, std::string>;
@@ -68,20 +86,22 @@ public:
     static constexpr const char* mediationProvider = "AppLovinProvider";
     static constexpr const char* providerTag = "AL";
     static constexpr const char* FIRST_SESSION_KEY = "OrvexSDK_FIRST_SESSION";
+    using Event = RunSdkEvent<OrvexSDKEvents>;
 
-    static SdkEvent<> VideoSuccessEvent;
-    static SdkEvent<> VideoFailEvent;
-    static SdkEvent<> VideoCancelEvent;
-    static SdkEvent<> VideoDisplayEvent;
-    static SdkEvent<> VideoClickEvent;
-    static SdkEvent<> InterstitialCloseEvent;
-    static SdkEvent<> InterstitialDisplayEvent;
-    static SdkEvent<> InterstitialClickEvent;
-    static SdkEvent<> InterstitialFailEvent;
-    static SdkEvent<> InitializationStartEvent;
-    static SdkEvent<> BannerDisplayEvent;
-    static SdkEvent<> BackFromBackgroundEvent;
-    static SdkEvent<> FbInitComplete;
+    // The SDK's class-level events; each run has its own (OrvexSDKEvents).
+    static constexpr Event VideoSuccessEvent{&OrvexSDKEvents::VideoSuccessEvent};
+    static constexpr Event VideoFailEvent{&OrvexSDKEvents::VideoFailEvent};
+    static constexpr Event VideoCancelEvent{&OrvexSDKEvents::VideoCancelEvent};
+    static constexpr Event VideoDisplayEvent{&OrvexSDKEvents::VideoDisplayEvent};
+    static constexpr Event VideoClickEvent{&OrvexSDKEvents::VideoClickEvent};
+    static constexpr Event InterstitialCloseEvent{&OrvexSDKEvents::InterstitialCloseEvent};
+    static constexpr Event InterstitialDisplayEvent{&OrvexSDKEvents::InterstitialDisplayEvent};
+    static constexpr Event InterstitialClickEvent{&OrvexSDKEvents::InterstitialClickEvent};
+    static constexpr Event InterstitialFailEvent{&OrvexSDKEvents::InterstitialFailEvent};
+    static constexpr Event InitializationStartEvent{&OrvexSDKEvents::InitializationStartEvent};
+    static constexpr Event BannerDisplayEvent{&OrvexSDKEvents::BannerDisplayEvent};
+    static constexpr Event BackFromBackgroundEvent{&OrvexSDKEvents::BackFromBackgroundEvent};
+    static constexpr Event FbInitComplete{&OrvexSDKEvents::FbInitComplete};
 
     // Creates and starts the SDK in the running runtime; nothing when there is no running
     // runtime, the SDK was destroyed or it exists already.
@@ -140,9 +160,6 @@ public:
     // `source`) when it is not one or does not parse.
     static std::optional<Configuration> ParsePropertyList(const std::string& text, const std::string& source);
 
-    // Forgets the class-level state (instance, destroyed flag, completion) between tests.
-    static void ResetForTests();
-
     // Slots filled by the start-up as it creates the advert modules.
     template <typename M>
     void SetInterstitialMechanism(M& mechanism) {
@@ -196,7 +213,7 @@ private:
     // What the SDK shows and closes reaches the platform's advert display, which a front-end draws.
     void LinkAdvertDisplay();
     // Raises `failure` at the next frame, unless the SDK is gone by then.
-    void RaiseNextFrame(SdkEvent<>& failure);
+    void RaiseNextFrame(const Event& failure);
 
     bool isPaused = false;
     std::optional<Configuration> configuration;

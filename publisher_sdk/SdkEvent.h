@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
 
 namespace Quillon::HyperCasual {
 
@@ -72,6 +73,38 @@ private:
         }
     };
     std::shared_ptr<State> m_State;
+};
+
+// A class-level event that belongs to the running runtime: the static member only names the
+// event, and each use resolves the run's own (a member of the per-run `Owner`), so a new run
+// starts with no subscriber of the last. Uses resolve on the main thread; a token unsubscribes
+// from any thread. With no runtime running, a subscription is empty and a raise does nothing.
+template <typename Owner, typename... Args>
+class RunSdkEvent {
+public:
+    using Member = SdkEvent<Args...> Owner::*;
+    constexpr explicit RunSdkEvent(Member member) : m_Member(member) {}
+
+    [[nodiscard]] Engine::Subscription Subscribe(typename SdkEvent<Args...>::Handler handler) const {
+        SdkEvent<Args...>* event = Get();
+        return event ? event->Subscribe(std::move(handler)) : Engine::Subscription();
+    }
+    void Invoke(Args... args) const {
+        if (SdkEvent<Args...>* event = Get()) event->Invoke(args...);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+    bool HasSubscribers() const {
+        SdkEvent<Args...>* event = Get();
+        return event && event->HasSubscribers();
+    }
+    // The running runtime's event, or none.
+    SdkEvent<Args...>* Get() const {
+        Owner* owner = Engine::CurrentPerRun<Owner>();
+        return owner ? &(owner->*m_Member) : nullptr;
+    }
+
+private:
+    Member m_Member;
 };
 
 }  // namespace Quillon::HyperCasual

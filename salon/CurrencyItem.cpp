@@ -85,8 +85,7 @@ void CurrencyItem::MoveToward(Engine::Vector3 target) {
 void CurrencyItem::Arrive() {
     m_MoveToCanvas = m_MoveFromCanvas = false;
     GetGameObject().SetActive(false);
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<HapticManager>()) sdk->GetManager<HapticManager>().PlayHaptic(Engine::HapticType::LightImpact);
+    if (HapticManager* haptics = TarvoSDK::TryGet<HapticManager>()) haptics->PlayHaptic(Engine::HapticType::LightImpact);
 }
 
 }  // namespace Tarvo::Tech

@@ -13,9 +13,8 @@
 namespace Tarvo::Tech {
 
 void CurrencyMover::Start() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<CurrencyManager>()) m_CurrencyManager = &sdk->GetManager<CurrencyManager>();
-    else Engine::Log::Error("CurrencyMover: no CurrencyManager is registered with TarvoSDK; balances are not shown");
+    m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
+    if (!m_CurrencyManager) Engine::Log::Error("CurrencyMover: no CurrencyManager is registered with TarvoSDK; balances are not shown");
 
     m_CurrencyToConfigDict.clear();
     for (size_t i = 0; i < m_Configs.size(); ++i) {

@@ -95,10 +95,10 @@ void CustomerAI::SetupCustomerChair(SalonChair& chair) {
 }
 
 void CustomerAI::Start() {
+    GetRuntime().RequireSystem<Engine::TweenSystem>("CustomerAI");  // seats, hair and dye move by tweens
     m_SalonManager = SalonManager::Instance();
     if (m_SalonManager) m_SalonCounter = dynamic_cast<SalonCounter*>(m_SalonManager->SalonCounter());
-    if (TarvoSDK* sdk = TarvoSDK::ExistingInstance(); sdk && sdk->HasManager<IdleArcade::UpgradeManager>())
-        m_UpgradeManager = &sdk->GetManager<IdleArcade::UpgradeManager>();
+    if (auto* upgrades = TarvoSDK::TryGet<IdleArcade::UpgradeManager>()) m_UpgradeManager = upgrades;
     if (m_CurrentState == AIState::IDLE) ChangeState(AIState::MOVE_TO_CHAIR);
 }
 
@@ -281,8 +281,7 @@ void CustomerAI::ShiftModel(float dy) {
     Engine::Transform& t = model->GetTransform();
     Engine::Vector3 end = t.LocalPosition();
     end.y += dy;
-    if (GetRuntime().GetSystem<Engine::TweenSystem>()) Engine::Tweens::LocalMove(t, end, kSeatMoveTime);
-    else t.SetLocalPosition(end);
+    Engine::Tweens::LocalMove(t, end, kSeatMoveTime);
 }
 
 void CustomerAI::ShowOnly(std::vector<Engine::Ref<Engine::GameObject>>& styles, int index) {
@@ -299,7 +298,6 @@ void CustomerAI::DropHair() {
                          std::max(0.f, s.z - m_ScaleDelta)});
     }
     Engine::Random& random = GetRuntime().GetRandom();
-    const bool tweens = GetRuntime().GetSystem<Engine::TweenSystem>() != nullptr;
     int dropped = 0;
     for (auto& ref : m_FracturedHairPieces) {
         if (dropped == kPiecesPerDrop) break;
@@ -327,14 +325,10 @@ void CustomerAI::DropHair() {
                               [&](const Engine::Ref<Engine::Rigidbody>& r) { return !r || r == bodyRef; });
             if (Engine::GameObject* p = pieceRef.Get()) p->GetRuntime().Destroy(*p);
         };
-        if (tweens) {
-            Engine::Tweens::CreateSequence(&piece)
-                .AppendInterval(kPieceLifetime)
-                .Append(Engine::Tweens::Scale(t, 0.f, kPieceShrinkTime))
-                .AppendCallback(remove);
-        } else {
-            remove();
-        }
+        Engine::Tweens::CreateSequence(&piece)
+            .AppendInterval(kPieceLifetime)
+            .Append(Engine::Tweens::Scale(t, 0.f, kPieceShrinkTime))
+            .AppendCallback(remove);
     }
 }
 
@@ -345,13 +339,8 @@ void CustomerAI::DyeHair() {
     const Engine::Color colour = m_ColorsForHair[static_cast<size_t>(m_ColoredHairNumber) % m_ColorsForHair.size()];
     std::vector<Engine::Visual*> visuals;
     style->GetComponentsInChildren(visuals, true);
-    const bool tweens = GetRuntime().GetSystem<Engine::TweenSystem>() != nullptr;
     for (Engine::Visual* visual : visuals) {
         Engine::Ref<Engine::Visual> v = visual;
-        if (!tweens) {
-            visual->m_Color = colour;
-            continue;
-        }
         Engine::Tweens::Colour(
             visual->GetGameObject(), [v] { return v ? v->m_Color : Engine::Color{}; },
             [v](Engine::Color c) {

@@ -12,19 +12,20 @@ void EventDelegateManager::Entry::Invoke() const {
                              m_Method, eventName);
 }
 
-Engine::Ref<EventDelegateManager>& EventDelegateManager::eventManager() {
-    static Engine::Ref<EventDelegateManager> instance;
-    return instance;
-}
+namespace {
+// The run's cached manager (eventManager).
+struct EventManagerCache {
+    Engine::Ref<EventDelegateManager> eventManager;
+};
+}  // namespace
 
 EventDelegateManager* EventDelegateManager::Instance() {
-    Engine::Ref<EventDelegateManager>& cached = eventManager();
-    if (!cached) {
-        Engine::Runtime* rt = Engine::Runtime::Current();
-        if (rt) cached = rt->FindObjectOfType<EventDelegateManager>();
-        if (!cached) Engine::Log::Error("There needs to be one active EventDelegateManager script on a GameObject in your scene.");
-    }
-    return cached.Get();
+    Engine::Runtime* rt = Engine::Runtime::Current();
+    Engine::Ref<EventDelegateManager>* cached = rt ? &rt->PerRun<EventManagerCache>().eventManager : nullptr;
+    if (cached && !*cached) *cached = Engine::Ref<EventDelegateManager>(rt->FindObjectOfType<EventDelegateManager>());
+    if (!cached || !*cached)
+        Engine::Log::Error("There needs to be one active EventDelegateManager script on a GameObject in your scene.");
+    return cached ? cached->Get() : nullptr;
 }
 
 void EventDelegateManager::OnEnable() {

@@ -29,16 +29,12 @@ public:
 
     // The active manager of the scene; none (with an error) when the scene has none.
     static EventDelegateManager* Instance();
-    static void ResetForTests() { eventManager().Reset(); }
 
     void OnEnable() override;
     void OnDisable() override;
 
     // In registration order; a name with no entries does nothing.
     void TriggerEvent(const std::string& eventName);
-
-private:
-    static Engine::Ref<EventDelegateManager>& eventManager();
 };
 
 }  // namespace Tarvo::Tech

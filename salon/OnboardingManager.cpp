@@ -21,10 +21,7 @@ void from_json(const nlohmann::json& j, OnboardingManager::Payload& payload) {
 }
 
 void OnboardingManager::Awake() {
-    if (!m_DBManager) {
-        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-        if (sdk && sdk->HasManager<DBManager>()) m_DBManager = &sdk->GetManager<DBManager>();
-    }
+    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
     if (DBManager* db = m_DBManager.Get()) m_CurrentOnboardingState = db->GetPayload(ONBOARDING_STATE_KEY, Payload{});
     else Engine::Log::Warning("OnboardingManager '{}': no DBManager, the tutorial starts from its first step", GetGameObject().Name());
 

@@ -23,31 +23,32 @@
 namespace Tarvo::Tech {
 
 namespace {
-Engine::Ref<PlayerController>& InstanceRef() {
-    static Engine::Ref<PlayerController> instance;
-    return instance;
-}
+// The run's player: the first one awake.
+struct PlayerInstance {
+    Engine::Ref<PlayerController> instance;
+};
 }  // namespace
 
-PlayerController* PlayerController::Instance() { return InstanceRef().Get(); }
-void PlayerController::ResetForTests() { InstanceRef().Reset(); }
+PlayerController* PlayerController::Instance() {
+    PlayerInstance* state = Engine::CurrentPerRun<PlayerInstance>();
+    return state ? state->instance.Get() : nullptr;
+}
 
 ::Tarvo::Tech::PlayerStackManager* PlayerController::PlayerStackManager() const { return m_PlayerStackManager.Get(); }
 
 ::Tarvo::Tech::MovementHandler* PlayerController::Movement() const { return dynamic_cast<::Tarvo::Tech::MovementHandler*>(m_MovementHandler.Get()); }
 
 void PlayerController::Awake() {
-    if (!InstanceRef()) InstanceRef() = this;
-    if (!m_HapticManager) {
-        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-        if (sdk && sdk->HasManager<HapticManager>()) m_HapticManager = &sdk->GetManager<HapticManager>();
-    }
+    Engine::Ref<PlayerController>& instance = GetRuntime().PerRun<PlayerInstance>().instance;
+    if (!instance) instance = Engine::Ref<PlayerController>(this);
+    if (!m_HapticManager) m_HapticManager = TarvoSDK::TryGet<HapticManager>();
     if (!m_PlayerStackManager) m_PlayerStackManager = GetGameObject().GetComponent<::Tarvo::Tech::PlayerStackManager>();
     if (!m_MovementHandler) m_MovementHandler = GetGameObject().GetComponent<::Tarvo::Tech::MovementHandler>();
 }
 
 void PlayerController::OnDestroy() {
-    if (InstanceRef() == this) InstanceRef().Reset();
+    Engine::Ref<PlayerController>& instance = GetRuntime().PerRun<PlayerInstance>().instance;
+    if (instance == this) instance.Reset();
 }
 
 void PlayerController::OnEnable() { SubscribeInput(); }

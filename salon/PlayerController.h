@@ -30,7 +30,6 @@ public:
 
     // The first player created; none once it is destroyed.
     static PlayerController* Instance();
-    static void ResetForTests();
 
     PlayerState m_CurrentPlayerState = PlayerState::IDLE;
     Engine::Ref<Engine::Animator> m_PlayerAnimator;

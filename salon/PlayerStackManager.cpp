@@ -29,11 +29,7 @@ void Note(const char* event, ServiceType type, int count) {
 }  // namespace
 
 void PlayerStackManager::Awake() {
-    if (!m_UpgradeManager) {
-        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-        if (sdk && sdk->HasManager<IdleArcade::UpgradeManager>())
-            m_UpgradeManager = &sdk->GetManager<IdleArcade::UpgradeManager>();
-    }
+    if (!m_UpgradeManager) m_UpgradeManager = TarvoSDK::TryGet<IdleArcade::UpgradeManager>();
     BuildConfigDict();
 }
 

@@ -32,14 +32,18 @@ constexpr float kEffectLinger = 1.f;
 bool HasTweens(const Engine::Component& c) { return c.GetRuntime().GetSystem<Engine::TweenSystem>() != nullptr; }
 }  // namespace
 
-Engine::Event<>& SalonChair::OnChairEmpty() {
-    static Engine::Event<> e;
-    return e;
-}
+namespace {
+// The chairs' class-level events of one run.
+struct ChairEvents {
+    Engine::Event<> chairEmpty;
+    Engine::Event<CustomerAI&> customerToQueue;
+};
+}  // namespace
+
+Engine::Event<>& SalonChair::OnChairEmpty() { return Engine::RequireCurrentPerRun<ChairEvents>("SalonChair").chairEmpty; }
 
 Engine::Event<CustomerAI&>& SalonChair::OnCustomerToQueue() {
-    static Engine::Event<CustomerAI&> e;
-    return e;
+    return Engine::RequireCurrentPerRun<ChairEvents>("SalonChair").customerToQueue;
 }
 
 void SalonChair::Awake() {

@@ -34,7 +34,8 @@ public:
         Engine::Ref<Engine::GameObject> ServiceUIPanel;
     };
 
-    // Raised when any chair becomes free / when a customer leaves a chair for the counter.
+    // Raised when any chair becomes free / when a customer leaves a chair for the counter; each
+    // run has its own pair.
     static Engine::Event<>& OnChairEmpty();
     static Engine::Event<CustomerAI&>& OnCustomerToQueue();
 

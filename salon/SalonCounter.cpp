@@ -28,7 +28,7 @@ namespace Tarvo::Tech {
 namespace {
 template <typename T>
 void TakeManager(TarvoSDK* sdk, Engine::Ref<T>& slot) {
-    if (!slot && sdk && sdk->HasManager<T>()) slot = &sdk->GetManager<T>();
+    if (!slot && sdk) slot = sdk->TryGetManager<T>();
 }
 }  // namespace
 

@@ -26,14 +26,8 @@ constexpr int kSecondUpgradeBuildingCount = 7;
 constexpr int kFirstInterstitialCount = 4;
 constexpr float kUnlockCameraSeconds = 2;
 
-template <typename T>
-T* SdkManager() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    return sdk && sdk->HasManager<T>() ? &sdk->GetManager<T>() : nullptr;
-}
-
 void PlayHaptic(Engine::HapticType type) {
-    if (HapticManager* haptics = SdkManager<HapticManager>()) haptics->PlayHaptic(type);
+    if (HapticManager* haptics = TarvoSDK::TryGet<HapticManager>()) haptics->PlayHaptic(type);
 }
 }  // namespace
 
@@ -43,8 +37,8 @@ bool SalonManager::IsUsable(const SalonChair& chair) {
 }
 
 void SalonManager::Start() {
-    if (!m_AdsManager) m_AdsManager = SdkManager<AdsManager>();
-    if (!m_DBManager) m_DBManager = SdkManager<DBManager>();
+    if (!m_AdsManager) m_AdsManager = TarvoSDK::TryGet<AdsManager>();
+    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
     if (!m_DBManager) Engine::Log::Warning("SalonManager: no DBManager registered; the chair count is not saved");
     // The map builds the counter and the player may come from a template: found when the scene names neither.
     if (!m_SalonCounter) m_SalonCounter = GetRuntime().FindObjectOfType<::Tarvo::Tech::SalonCounter>(true);

@@ -9,9 +9,8 @@
 namespace Tarvo::Tech {
 
 void SettingToggle::Start() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<SettingsManager>()) m_SettingsManager = &sdk->GetManager<SettingsManager>();
-    else Engine::Log::Error("{}: no SettingsManager is registered with TarvoSDK", GetGameObject().Name());
+    m_SettingsManager = TarvoSDK::TryGet<SettingsManager>();
+    if (!m_SettingsManager) Engine::Log::Error("{}: no SettingsManager is registered with TarvoSDK", GetGameObject().Name());
     if (m_SettingsManager) Switch() = ReadSetting(*m_SettingsManager);
     ShowChildren();
 }

@@ -12,10 +12,7 @@ namespace Tarvo::Tech {
 
 void StackCounterZone::Start() {
     Stack();
-    if (!m_HapticManager) {
-        TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-        if (sdk && sdk->HasManager<HapticManager>()) m_HapticManager = &sdk->GetManager<HapticManager>();
-    }
+    if (!m_HapticManager) m_HapticManager = TarvoSDK::TryGet<HapticManager>();
     SetFill(0);
 }
 

@@ -22,6 +22,7 @@ constexpr float kLevelOneSpeed = 6.0f;
 }  // namespace
 
 void StylistController::Awake() {
+    GetRuntime().RequireSystem<Engine::TweenSystem>("StylistController");  // it slides into a chair's place
     if (!m_AIAgent) m_AIAgent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
     if (!m_StylistAnimator) m_StylistAnimator = GetGameObject().GetComponent<Engine::Animator>();
 }
@@ -194,11 +195,6 @@ void StylistController::SetHaircutChairDirection(SalonChair& chair) {
     Engine::Transform& t = GetTransform();
     const Engine::Vector3 target{spot.x, t.Position().y, spot.z};
     const Engine::Quaternion facing = Engine::Quaternion::LookRotation(look);
-    if (!GetRuntime().GetSystem<Engine::TweenSystem>()) {
-        t.SetPosition(target);
-        t.SetRotation(facing);
-        return;
-    }
     Engine::Tweens::Move(t, target, kSlideSeconds);
     Engine::Tweens::Rotate(t, facing, kSlideSeconds);
 }

@@ -23,9 +23,8 @@ constexpr int kHiringLevel = 2;
 }  // namespace
 
 void StylistsManager::Awake() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (sdk && sdk->HasManager<UpgradeManager>()) m_UpgradeManager = &sdk->GetManager<UpgradeManager>();
-    else Engine::Log::Error("StylistsManager: no UpgradeManager is registered with TarvoSDK; nobody is hired");
+    m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+    if (!m_UpgradeManager) Engine::Log::Error("StylistsManager: no UpgradeManager is registered with TarvoSDK; nobody is hired");
 }
 
 void StylistsManager::OnEnable() {

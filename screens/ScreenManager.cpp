@@ -31,12 +31,12 @@ bool ScreenManager::BeginSwitch(const std::string& what) {
 }
 
 void ScreenManager::CommitSavedData() {
-    TarvoSDK* sdk = TarvoSDK::ExistingInstance();
-    if (!sdk || !sdk->HasManager<DBManager>()) {
+    DBManager* db = TarvoSDK::TryGet<DBManager>();
+    if (!db) {
         Engine::Log::Warning("ScreenManager: no DBManager is registered with TarvoSDK; saved data is not committed");
         return;
     }
-    sdk->GetManager<DBManager>().CommitDB();
+    db->CommitDB();
 }
 
 Engine::Routine ScreenManager::LoadAfterDelay(int sceneNumber, std::string sceneName) {

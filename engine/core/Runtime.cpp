@@ -1,17 +1,58 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <atomic>
+#include <mutex>
 
 #include "engine/base/Log.h"
 
 namespace Engine {
 
 namespace {
-Runtime* g_Current = nullptr;
+// The one process-wide root: which runtime runs now. Everything of a run hangs off it.
+std::atomic<Runtime*> g_Current{nullptr};
 constexpr int kMaxFixedStepsPerFrame = 8;  // a slow frame must not spiral into more work
+
+// Other threads read the running runtime's queue here, never the runtime itself, so a runtime
+// that ends while a worker looks finds nothing freed.
+std::mutex g_CurrentQueueMutex;
+MainThreadQueue::Handle g_CurrentQueue;
+
+void Publish(Runtime* runtime) {
+    g_Current.store(runtime);
+    std::lock_guard lock(g_CurrentQueueMutex);
+    g_CurrentQueue = runtime ? runtime->MainThread().GetHandle() : MainThreadQueue::Handle{};
+}
+// Switches the current runtime for a frame; cheap when it does not change.
+void MakeCurrent(Runtime* runtime) {
+    if (g_Current.load(std::memory_order_relaxed) != runtime) Publish(runtime);
+}
 }  // namespace
 
-Runtime* Runtime::Current() { return g_Current; }
+namespace {
+std::string Demangled(std::string_view mangled) {
+    const std::string name(mangled);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? std::string(readable.get()) : name;
+}
+}  // namespace
+
+MissingSystemError::MissingSystemError(std::string_view who, std::string_view mangledSystem)
+    : std::logic_error(std::string(who) + " needs the system " + Demangled(mangledSystem) +
+                       ", which this runtime was built without") {}
+
+Runtime* Runtime::Current() { return g_Current.load(std::memory_order_relaxed); }
+
+MainThreadQueue::Handle Runtime::CurrentMainThread() {
+    std::lock_guard lock(g_CurrentQueueMutex);
+    return g_CurrentQueue;
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : m_Config(std::move(config)),
@@ -21,11 +62,15 @@ Runtime::Runtime(RuntimeConfig config)
       m_Scenes(*this) {
     m_Clock.SetFixedDeltaTime(m_Config.fixedDeltaTime);
     m_Scenes.SetBuildList(m_Config.buildList);
-    m_PreviousCurrent = g_Current;
-    g_Current = this;
+    m_PreviousCurrent = g_Current.load();
+    Publish(this);
 }
 
 Runtime::~Runtime() {
+    // The run is over for other threads first: what they post from now on is dropped.
+    m_MainThread.Close();
+    Runtime* const outer = g_Current.load();
+    MakeCurrent(this);  // the handlers below resolve their run's state here
     // Components see their disable and destroy handlers while every system still exists.
     for (Scene* scene : {&m_Scenes.ActiveScene(), &m_Scenes.PersistentScene()})
         for (GameObject* root : scene->RootObjects())
@@ -33,7 +78,12 @@ Runtime::~Runtime() {
     m_InFrame = false;
     FreeDeadObjects(true);
     m_Systems.clear();
-    g_Current = m_PreviousCurrent;
+    // Then the run's own objects, newest first; systems may use them to their end.
+    m_PerRun.Clear();
+    // Runtimes started after this one fall back on the one before it, never on a freed one.
+    for (Runtime* r = outer; r && r != this; r = r->m_PreviousCurrent)
+        if (r->m_PreviousCurrent == this) r->m_PreviousCurrent = m_PreviousCurrent;
+    MakeCurrent(outer == this ? m_PreviousCurrent : outer);
 }
 
 Scene& Runtime::SceneFor(GameObject* parent) { return parent ? parent->GetScene() : m_Scenes.TargetScene(); }
@@ -208,8 +258,8 @@ void Runtime::FixedSteps() {
 }
 
 void Runtime::Step() {
-    Runtime* outer = g_Current;
-    g_Current = this;
+    Runtime* outer = g_Current.load(std::memory_order_relaxed);
+    MakeCurrent(this);
     m_InFrame = true;
     m_Clock.BeginFrame(m_Config.frameDeltaTime);
     m_Scenes.ApplyPending();
@@ -229,7 +279,7 @@ void Runtime::Step() {
     FlushDestroyQueue();
     for (auto& s : m_Systems) s->OnEndFrame(*this);
     if (m_Render) m_Render(*this);
-    g_Current = outer;
+    MakeCurrent(outer);
 }
 
 void Runtime::RunFrames(int64_t frames) {

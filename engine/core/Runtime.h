@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/PerRunRegistry.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/System.h"
@@ -31,6 +34,12 @@ struct RuntimeConfig {
     BuildList buildList{};
 };
 
+// A component or service asked for a system its runtime was built without.
+class MissingSystemError : public std::logic_error {
+public:
+    MissingSystemError(std::string_view who, std::string_view mangledSystem);
+};
+
 // The engine: owns the clock, the random generator, the scenes, the routines and the systems,
 // and runs one frame at a time in a fixed order (docs/ARCHITECTURE.md, "Frame order").
 class Runtime {
@@ -40,8 +49,11 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that is running now (one per process at a time).
+    // The runtime that is running now (one per process at a time). Main thread only.
     static Runtime* Current();
+    // The running runtime's main-thread queue, for any thread; an empty handle when none runs.
+    // A worker should take the handle when its work starts, so a late post goes to its own run.
+    static MainThreadQueue::Handle CurrentMainThread();
 
     const RuntimeConfig& Config() const { return m_Config; }
     Clock& GetClock() { return m_Clock; }
@@ -50,6 +62,17 @@ public:
     SceneManager& Scenes() { return m_Scenes; }
     ComponentRegistry& Components() { return m_Registry; }
     MainThreadQueue& MainThread() { return m_MainThread; }
+    // The run's one T (state that lasts one run: caches, class-level events, queues), made on
+    // first use and destroyed with the runtime, after its objects and systems.
+    template <typename T>
+    T& PerRun() {
+        return m_PerRun.Get<T>();
+    }
+    template <typename T>
+    T* TryGetPerRun() const {
+        return m_PerRun.TryGet<T>();
+    }
+    PerRunRegistry& PerRunObjects() { return m_PerRun; }
     RoutineScheduler& Routines() { return m_Routines; }
 
     // One frame: see docs/ARCHITECTURE.md for the order of its phases.
@@ -120,6 +143,12 @@ public:
         auto it = m_SystemIndex.find(std::type_index(typeid(T)));
         return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // A system the caller cannot work without: its absence is a set-up error naming both.
+    template <typename T>
+    T& RequireSystem(std::string_view who) const {
+        if (T* system = GetSystem<T>()) return *system;
+        throw MissingSystemError(who, typeid(T).name());
+    }
 
     // Awake components not destroyed.
     size_t LiveComponentCount() const { return m_Behaviours.size() + m_Joining.size() - m_BehaviourCorpses; }
@@ -174,6 +203,7 @@ private:
     template <typename F>
     void ForEachBehaviour(const std::vector<Component*>& list, F&& f);
 
+    PerRunRegistry m_PerRun;  // first member, so the last to go; emptied by the destructor
     RuntimeConfig m_Config;
     Clock m_Clock;
     Random m_Random;
@@ -207,5 +237,18 @@ private:
     bool m_InFrame = false;  // memory of the destroyed is freed only outside the frame's loops
     Runtime* m_PreviousCurrent = nullptr;
 };
+
+// The running runtime's T (made on first use), or none when no runtime runs. Main thread.
+template <typename T>
+T* CurrentPerRun() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? &runtime->PerRun<T>() : nullptr;
+}
+// The same for callers that cannot work without a run: none running is an error naming `who`.
+template <typename T>
+T& RequireCurrentPerRun(std::string_view who) {
+    if (T* found = CurrentPerRun<T>()) return *found;
+    throw std::logic_error(std::string(who) + " was used while no runtime runs");
+}
 
 }  // namespace Engine

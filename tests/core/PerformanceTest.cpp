@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "core/Performance.h"
+#include "engine/core/Runtime.h"
 #include "logging/LoggerTestSupport.h"
 
 using Vestra::Performance;
@@ -10,6 +11,7 @@ using Vestra::Performance;
 namespace {
 
 TEST(PerformanceTest, TimersReportOnceAndRepeatsAreIgnored) {
+    Engine::Runtime runtime;
     LoggerTest::EngineLogCapture log;
     Performance::StartExecution("load");
     Performance::StartExecution("load");
@@ -26,6 +28,16 @@ TEST(PerformanceTest, TimersReportOnceAndRepeatsAreIgnored) {
         std::regex(R"(Execution of load ended\. Measured time: [0-9.e-]+\. Approx: [0-9.e-]+ 60FPS frames)")))
         << lines[1].second;
     EXPECT_EQ(lines[2].second, "The key load already not being currently measured. ignoring");
+}
+
+TEST(PerformanceTest, TimersBelongToTheirRun) {
+    {
+        Engine::Runtime first;
+        Performance::StartExecution("load");
+        EXPECT_EQ(Performance::RegisteredExecutionCount(), 1u);
+    }
+    Engine::Runtime second;
+    EXPECT_EQ(Performance::RegisteredExecutionCount(), 0u) << "the first run's timer is gone";
 }
 
 }  // namespace

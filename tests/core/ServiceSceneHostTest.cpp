@@ -27,10 +27,8 @@ Engine::Routine CountFrames(std::vector<int64_t>& frames, Engine::Runtime& runti
 class ServiceSceneHostTest : public testing::Test {
 protected:
     ServiceSceneHostTest() {
-        ThreadUtility::ResetForTests();
         world.Core().Install<SceneHostService>();
     }
-    ~ServiceSceneHostTest() override { ThreadUtility::ResetForTests(); }
 
     ISceneHostService* Start() {
         world.Core().Initialize();

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 #include "fixtures/LogCapture.h"
 // A runtime on temporary data and content folders with the framework's Core added; Restart()
 // destroys the runtime and makes a new one on the same folders.
@@ -82,8 +83,11 @@ public:
 
 private:
     void Start() {
-        m_Runtime = std::make_unique<Engine::Runtime>(
-            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()});
+        // Nothing but the service registry: the framework's own services are under test.
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.storage = settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
+        m_Runtime = Fixtures::BuildRuntime(
+            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()}, settings);
         m_Core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
     }
 

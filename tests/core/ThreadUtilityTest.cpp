@@ -19,11 +19,13 @@ namespace {
 
 class ThreadUtilityTest : public ::testing::Test {
 protected:
-    ThreadUtilityTest() {
-        ThreadUtility::ResetForTests();
-        ThreadUtility::SetMainThreadId();
+    ThreadUtilityTest() { ThreadUtility::SetMainThreadId(); }
+
+    // What a frame does: other threads' work reaches the run's queue, then the dispatcher drains it.
+    void Drain() {
+        m_Runtime.MainThread().Drain();
+        ThreadUtility::InvokeAwaitingCallbacks();
     }
-    ~ThreadUtilityTest() override { ThreadUtility::ResetForTests(); }
 
     // Runs a worker to its end and returns what it logged.
     std::vector<std::string> RunToEnd(std::jthread worker) {
@@ -33,6 +35,7 @@ protected:
         return texts;
     }
 
+    Engine::Runtime m_Runtime;
     LoggerTest::EngineLogCapture m_Log;
 };
 
@@ -65,9 +68,9 @@ TEST_F(ThreadUtilityTest, QueuedCallbacksRunInOrderAndOnesAddedWhileDrainingWait
     });
     worker.join();
     EXPECT_TRUE(order.empty()) << "nothing runs off the main thread";
-    ThreadUtility::InvokeAwaitingCallbacks();
+    Drain();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-    ThreadUtility::InvokeAwaitingCallbacks();
+    Drain();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
@@ -84,9 +87,9 @@ TEST_F(ThreadUtilityTest, CallbacksFromManyThreadsRunOnceEachInTheirThreadsOrder
             --producing;
         });
     }
-    while (producing.load() > 0) ThreadUtility::InvokeAwaitingCallbacks();  // drains race the producers
+    while (producing.load() > 0) Drain();  // drains race the producers
     for (auto& p : producers) p.join();
-    ThreadUtility::InvokeAwaitingCallbacks();
+    Drain();
 
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(ranByThread[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
@@ -102,15 +105,14 @@ TEST_F(ThreadUtilityTest, AFailingCallbackIsLoggedAndTheRestOfItsBatchStillRuns)
         ThreadUtility::ExecuteOnMainThread([] { throw 7; });
         ThreadUtility::ExecuteOnMainThread([&] { ran.push_back(2); });
     }).join();
-    ThreadUtility::InvokeAwaitingCallbacks();
+    Drain();
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     EXPECT_EQ(m_Log.Count("Exception in a main-thread callback:\nboom"), 1u);
     EXPECT_EQ(m_Log.CountContaining("not a std::exception"), 1u);
 }
 
 TEST_F(ThreadUtilityTest, TheDispatcherSystemDrainsOncePerFrameOnTheMainThread) {
-    ThreadUtility::ResetForTests();
-    Engine::Runtime runtime;
+    Engine::Runtime runtime;  // a run of its own, current until it ends
     runtime.AddSystem<Vestra::MainThreadDispatcher>();
     EXPECT_TRUE(ThreadUtility::IsMainThread());
     int ran = 0;
@@ -119,6 +121,43 @@ TEST_F(ThreadUtilityTest, TheDispatcherSystemDrainsOncePerFrameOnTheMainThread) 
     runtime.Step();
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(ThreadUtility::WasDispatched());
+}
+
+TEST(ThreadUtilityRuns, WorkPostedByOneRunNeverRunsInTheNext) {
+    std::promise<void> finish;
+    std::jthread lateWorker;
+    std::thread lateThread;
+    std::promise<void> threadGo;
+    int ran = 0;
+    {
+        Engine::Runtime first;
+        first.AddSystem<Vestra::MainThreadDispatcher>();
+        // Queued but never drained: it goes with its run.
+        std::thread([&] { ThreadUtility::ExecuteOnMainThread([&] { ++ran; }); }).join();
+        // A worker of this run that posts only after the run has ended.
+        lateWorker = ThreadUtility::RunMethodInThread("Late", [&, done = finish.get_future().share()](std::stop_token) {
+            done.wait();
+            ThreadUtility::ExecuteOnMainThread([&] { ++ran; });
+        });
+        // A plain thread holding the run's queue, posting once the run is over.
+        Engine::MainThreadQueue::Handle held = Engine::Runtime::CurrentMainThread();
+        lateThread = std::thread([&ran, held, go = threadGo.get_future()]() mutable {
+            go.wait();
+            EXPECT_FALSE(held.IsOpen());
+            EXPECT_FALSE(held.Post([&ran] { ++ran; }));
+        });
+    }
+    Engine::Runtime second;
+    second.AddSystem<Vestra::MainThreadDispatcher>();
+    finish.set_value();
+    lateWorker.join();
+    threadGo.set_value();
+    lateThread.join();
+    second.RunFrames(3);
+    EXPECT_EQ(ran, 0) << "nothing of the first run reached the second";
+    std::thread([&] { ThreadUtility::ExecuteOnMainThread([&] { ++ran; }); }).join();
+    second.Step();
+    EXPECT_EQ(ran, 1) << "the second run's own work runs";
 }
 
 TEST_F(ThreadUtilityTest, AWorkerWithoutAMethodLogsAndStops) {

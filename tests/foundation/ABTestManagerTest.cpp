@@ -14,12 +14,8 @@ using Cohort = Tarvo::Tech::ABTestManager::Cohort;
 
 class ABTestManagerTest : public testing::Test {
 protected:
-    void SetUp() override { ABTestManager::ResetForTests(); }
-    void TearDown() override { ABTestManager::ResetForTests(); }
-
     // A run whose preferences hold that treatment (none: the key is absent).
     static ABTestManager& StartWith(FoundationFixture& fx, std::optional<std::string> stored) {
-        ABTestManager::ResetForTests();
         fx.Start();
         if (stored) fx.Prefs().SetString(Constants::KEY_HIT_PERFECT_AB_TEST_TREATMENT, *stored);
         return *ABTestManager::Instance();

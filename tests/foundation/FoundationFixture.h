@@ -1,5 +1,6 @@
 #pragma once
 #include "fixtures/LogCapture.h"
+#include "fixtures/TestEngine.h"
 // A runtime on a temporary content folder and data directory with the systems the foundation
 // uses (storage, materials, haptics, display) and its components registered.
 // Start() again is a restart: a new runtime on the same data directory.
@@ -83,26 +84,18 @@ public:
         config.seed = seed;
         config.dataDirectory = m_Data;
         config.contentDirectory = m_Content;
-        m_Runtime = std::make_unique<Engine::Runtime>(config);
+        // Saves, palettes, haptics and the display.
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.ui = settings.input = settings.tweens = false;
+        m_Runtime = Fixtures::BuildRuntime(config, settings);
         Engine::Runtime& rt = *m_Runtime;
-        Engine::SceneLoader::Install(rt, m_Content);
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::MaterialLibrary>();
-        rt.AddSystem<Engine::HapticsService>(rt);
-        rt.AddSystem<Engine::DisplaySettings>();
         Engine::RegisterUIComponents(rt.Components());
         Tarvo::Tech::RegisterFoundationComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
         rt.Components().Register<LevelEventLog>("LevelEventLog");
         return rt;
     }
-    void Stop() {
-        m_Runtime.reset();
-        Tarvo::Tech::GameController::ResetForTests();
-        Tarvo::Tech::PaletteManager::ResetForTests();
-        Tarvo::Tech::ABTestManager::ResetForTests();
-        Tarvo::Tech::TarvoSDK::ResetForTests();
-    }
+    void Stop() { m_Runtime.reset(); }
 
     Engine::Runtime& Runtime() { return *m_Runtime; }
     Engine::Preferences& Prefs() { return m_Runtime->GetSystem<Engine::StorageService>()->GetPreferences(); }

@@ -44,8 +44,6 @@ protected:
     void SetUp() override {
         g_Counts = {};
         g_InitOrder.clear();
-        Keeper::ResetForTests();
-        SceneBoss::ResetForTests();
         fx.Start();
         auto& registry = fx.Runtime().Components();
         registry.Register<Keeper>("Keeper");

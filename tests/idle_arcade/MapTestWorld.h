@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 #include "fixtures/TempDir.h"
 // One run of the game for map tests: a runtime on a data directory with storage, physics,
 // navigation and tweens, the registry TarvoSDK carrying DBManager and CurrencyManager, and a
@@ -141,18 +142,19 @@ struct RunOptions {
 class MapRun {
 public:
     MapRun(const std::filesystem::path& content, const std::filesystem::path& data, float frameDeltaTime) {
-        ResetSingletons();
-        m_Runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeConfig{
-            .frameDeltaTime = frameDeltaTime, .fixedDeltaTime = frameDeltaTime, .dataDirectory = data,
-            .contentDirectory = content});
-        Engine::Runtime& rt = *m_Runtime;
-        Engine::SceneLoader::Install(rt, content);
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::PhysicsSystem>();
+        // The floor, its triggers and their tweens: no screen, no player input, no effects.
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.ui = settings.input = settings.effects = settings.display = false;
+        settings.physics = settings.navigation = true;
         Engine::NavigationSettings nav;
         nav.build.cellSize = 0.2f;
-        rt.AddSystem<Engine::NavigationSystem>(rt, nav);
-        rt.AddSystem<Engine::TweenSystem>();
+        settings.navigationSettings = nav;
+        m_Runtime = Fixtures::BuildRuntime(Engine::RuntimeConfig{.frameDeltaTime = frameDeltaTime,
+                                                                 .fixedDeltaTime = frameDeltaTime,
+                                                                 .dataDirectory = data,
+                                                                 .contentDirectory = content},
+                                           settings);
+        Engine::Runtime& rt = *m_Runtime;
         Engine::RegisterPhysicsComponents(rt.Components());
         Engine::RegisterNavigationComponents(rt.Components());
         Engine::RegisterUIComponents(rt.Components());
@@ -168,7 +170,6 @@ public:
     }
     ~MapRun() {
         m_Runtime.reset();
-        ResetSingletons();
     }
     MapRun(const MapRun&) = delete;
     MapRun& operator=(const MapRun&) = delete;
@@ -190,11 +191,6 @@ public:
         maker.ResetToInitialState();
         if (MapManager* map = maker.GetMapManager()) map->RestoreMapState();
         return maker;
-    }
-
-    static void ResetSingletons() {
-        SingletonInstance<TarvoSDK>::ResetForTests();
-        SingletonMB<MapManager>::ResetForTests();
     }
 
 private:

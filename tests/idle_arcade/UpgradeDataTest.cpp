@@ -147,12 +147,10 @@ TEST(UpgradeData, AMissingUpgradableIsReportedAtLoad) {
 class UpgradeDataSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpgradeRun::ResetSingletons();
         Tarvo::Tech::RegisterRegistryComponents(m_Fx.Runtime().Components());
         RegisterUpgradeComponents(m_Fx.Runtime().Components());
         m_Fx.Runtime().AddSystem<Engine::StorageService>(m_Fx.Runtime());
     }
-    void TearDown() override { UpgradeRun::ResetSingletons(); }
     bool LoadWith(const nlohmann::json& upgradeData) {
         return m_Fx.Load(R"({"objects": [{"name": "TarvoSDK", "components": [{"type": "TarvoSDK"}], "children": [
             {"name": "DBManager", "components": [{"type": "DBManager"}]},

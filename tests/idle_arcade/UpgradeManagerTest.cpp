@@ -208,11 +208,9 @@ TEST_F(UpgradeManagerTest, HandlerTurnsLevelsIntoGameplayNumbers) {
 
 TEST_F(UpgradeManagerTest, HandlerWithoutAManagerReadsLevelOne) {
     Engine::Runtime rt(Engine::RuntimeConfig{.dataDirectory = m_Dir.Path()});
-    UpgradeRun::ResetSingletons();
     auto& handler = rt.CreateGameObject("UpgradesHandler").AddComponent<UpgradesHandler>();
     LogCapture log;
     EXPECT_EQ(handler.StylistOne_GetUpgradeLevel(), 1);
     EXPECT_EQ(handler.MaleCustomer_GetHaircutCost(), handler.m_HaircutBaseCost);
     EXPECT_TRUE(log.Has(Engine::LogLevel::Error, {"UpgradeManager"})) << log.All();
-    UpgradeRun::ResetSingletons();
 }

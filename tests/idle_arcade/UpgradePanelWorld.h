@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 // A scene for panel tests: the registry TarvoSDK with DBManager, CurrencyManager, UpgradeManager
 // (an inline price table) and AdsManager, and a shipped panel template as its child, the way the
 // salon ships it; UI, input, tweens, storage and the trace journal as the game runs them.
@@ -47,13 +48,6 @@ inline std::string ReadShipped(const std::string& relative) {
     return s.str();
 }
 
-inline void ResetSingletons() {
-    SingletonInstance<TarvoSDK>::ResetForTests();
-    SingletonMB<UpgradesHandler>::ResetForTests();
-    SingletonMB<CameraSwitcher>::ResetForTests();
-    Quillon::HyperCasual::OrvexSDK::ResetForTests();
-}
-
 // Every price is 10 coins; the maxima make valid and invalid level schemes for N = 3.
 inline const char* kPrices = R"({"UpgradeConfigs": [
     {"Upgradable": "CASHIER", "HasCost": true, "StartingCost": 50, "GrowthFunction": "Linear", "GrowthRate": 1,
@@ -100,15 +94,21 @@ inline WorldOptions OnData(const std::filesystem::path& dataDirectory) {
 
 class PanelWorld {
 public:
+    // Panels on a landscape screen, fingers and tweens; no effects.
+    static Engine::RuntimeSettings Settings() {
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.effects = settings.display = false;
+        settings.screenSize = Engine::Vector2{1280, 720};
+        return settings;
+    }
+
     explicit PanelWorld(const WorldOptions& options = {})
         : m_Fx(Engine::RuntimeConfig{.dataDirectory = options.dataDirectory.empty() ? m_Data.Path()
-                                                                                    : options.dataDirectory}) {
-        ResetSingletons();
+                                                                                    : options.dataDirectory},
+               Fixtures::Builder(Settings())) {
         Engine::Runtime& rt = m_Fx.Runtime();
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::TweenSystem>();
-        m_UI = &rt.AddSystem<Engine::UISystem>(rt, Engine::Vector2{1280, 720});
-        m_Input = &rt.AddSystem<Engine::InputSystem>();
+        m_UI = rt.GetSystem<Engine::UISystem>();
+        m_Input = rt.GetSystem<Engine::InputSystem>();
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);
         RegisterKindsUpToIdleArcade(rt.Components());
         for (const char* t : {"UpgradeTabButton", "UpgradeTabPanel", "UpgradeTabItem", "UpgradePanel_Stylists",
@@ -140,7 +140,6 @@ public:
         }
         m_Fx.Step();
     }
-    ~PanelWorld() { ResetSingletons(); }
     PanelWorld(const PanelWorld&) = delete;
     PanelWorld& operator=(const PanelWorld&) = delete;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 #include "fixtures/LogCapture.h"
 #include "fixtures/TempDir.h"
 // One run of the game for upgrade tests: a runtime on a data directory with its storage, and the
@@ -56,15 +57,20 @@ inline UpgradeData ShippedData() {
 
 class UpgradeRun {
 public:
+    // The model alone: its saves and nothing that moves or shows.
+    static Engine::RuntimeSettings Settings() {
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
+        return settings;
+    }
+
     using Configure = std::function<void(Engine::Runtime&, Engine::GameObject& sdk, UpgradeManager&)>;
 
     // `data` unset: the manager reads the shipped asset itself.
     explicit UpgradeRun(const std::filesystem::path& dataDirectory, std::optional<UpgradeData> data = {},
                         const Configure& configure = {}) {
-        ResetSingletons();
-        m_Runtime = std::make_unique<Engine::Runtime>(
-            Engine::RuntimeConfig{.dataDirectory = dataDirectory, .contentDirectory = ShippedContent()});
-        m_Runtime->AddSystem<Engine::StorageService>(*m_Runtime);
+        m_Runtime = Fixtures::BuildRuntime(
+            Engine::RuntimeConfig{.dataDirectory = dataDirectory, .contentDirectory = ShippedContent()}, Settings());
         Engine::GameObject& sdk = m_Runtime->CreateGameObject("TarvoSDK");
         sdk.SetActive(false);  // the managers join before the registry wakes and starts them
         m_Runtime->CreateGameObject("DBManager", &sdk).AddComponent<DBManager>();
@@ -77,7 +83,6 @@ public:
     }
     ~UpgradeRun() {
         m_Runtime.reset();
-        ResetSingletons();
     }
     UpgradeRun(const UpgradeRun&) = delete;
     UpgradeRun& operator=(const UpgradeRun&) = delete;
@@ -89,11 +94,6 @@ public:
     }
     void BuyLevels(Upgradable u, int count) {
         for (int i = 0; i < count; ++i) m_Manager->IncrementUpgradableLevel(u);
-    }
-
-    static void ResetSingletons() {
-        SingletonInstance<TarvoSDK>::ResetForTests();
-        SingletonMB<UpgradesHandler>::ResetForTests();
     }
 
 private:

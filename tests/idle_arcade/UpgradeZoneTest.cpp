@@ -28,8 +28,6 @@ public:
 class UpgradeZoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpgradeRun::ResetSingletons();
-        CameraSwitcher::ResetForTests();
         auto& registry = m_Fx.Runtime().Components();
         Tarvo::Tech::RegisterRegistryComponents(registry);
         RegisterUpgradeComponents(registry);
@@ -66,8 +64,6 @@ protected:
         m_Fx.Step();
     }
     void TearDown() override {
-        UpgradeRun::ResetSingletons();
-        CameraSwitcher::ResetForTests();
     }
     Cameras CurrentCamera() const {
         auto* switcher = CameraSwitcher::Instance();

@@ -10,7 +10,7 @@
 namespace {
 
 using Quillon::HyperCasual::OrvexSDK;
-using Quillon::HyperCasual::SdkEvent;
+
 using Tarvo::Tech::AdsManager;
 
 class AdsManagerCallbacksTest : public testing::Test {
@@ -29,7 +29,7 @@ protected:
 
 struct SdkEventCase {
     const char* name;
-    SdkEvent<>* event;
+    const OrvexSDK::Event* event;
     bool rewardedRequest;
     bool resetsTimer;
     int rewards;
@@ -178,8 +178,6 @@ TEST(AdsManagerStartTest, WithoutAdvertMechanismsEveryRequestAnswersWithCloseAtO
 }
 
 TEST(AdsManagerStartTest, TheManagerRegistryStartsItAndTheSdkOnce) {
-    OrvexSDK::ResetForTests();
-    Tarvo::Tech::TarvoSDK::ResetForTests();
     {
         Engine::RuntimeConfig config;
         config.startUtc = Engine::Clock::UtcTime(std::chrono::seconds(AdsManagerFixture::kStartSeconds));
@@ -195,8 +193,6 @@ TEST(AdsManagerStartTest, TheManagerRegistryStartsItAndTheSdkOnce) {
         EXPECT_EQ(rt.FindObjectsOfType<OrvexSDK>().size(), 1u);
         EXPECT_TRUE(OrvexSDK::InterstitialCloseEvent.HasSubscribers());
     }
-    Tarvo::Tech::TarvoSDK::ResetForTests();
-    OrvexSDK::ResetForTests();
 }
 
 TEST(AdsManagerStartTest, IsRegisteredWithItsInterval) {

@@ -9,8 +9,6 @@ using Tarvo::Tech::TarvoAdsManager;
 
 class TarvoAdsManagerTest : public testing::Test {
 protected:
-    TarvoAdsManagerTest() { TarvoAdsManager::ResetForTests(); }
-    ~TarvoAdsManagerTest() override { TarvoAdsManager::ResetForTests(); }
 
     Engine::Runtime rt{Engine::RuntimeConfig{}};
     TarvoAdsManager& ads = *TarvoAdsManager::Instance();

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 // A runtime with a started AdsManager and stand-in advert mechanisms on the publisher SDK.
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
     void FullscreenAdShowed() override {}
 
 private:
-    static Engine::Routine RaiseNextFrame(Quillon::HyperCasual::SdkEvent<>& event) {
+    static Engine::Routine RaiseNextFrame(Quillon::HyperCasual::OrvexSDK::Event event) {
         co_await Engine::NextFrame{};
         event.Invoke();
     }
@@ -62,11 +63,10 @@ public:
     static constexpr int64_t kStartSeconds = 1'750'000'000;
 
     explicit AdsManagerFixture(AdsClockSpeed speed = {1.f / 60.f, 1.f})
-        : m_Reset(), m_Runtime(Config(speed)) {
+        : m_Owned(Fixtures::BuildRuntime(Config(speed), Settings())), m_Runtime(*m_Owned) {
         m_Runtime.GetClock().SetTimeScale(speed.timeScale);
         ads = &m_Runtime.CreateGameObject("AdsManager").AddComponent<Tarvo::Tech::AdsManager>();
     }
-    ~AdsManagerFixture() { Quillon::HyperCasual::OrvexSDK::ResetForTests(); }
 
     // Starts the manager (which starts the SDK) and gives the SDK the stand-in mechanisms.
     void Init() {
@@ -101,9 +101,12 @@ public:
     FakeAdMechanisms* mechanisms = nullptr;
 
 private:
-    struct ResetSdk {
-        ResetSdk() { Quillon::HyperCasual::OrvexSDK::ResetForTests(); }
-    };
+    // The ads facade and the SDK alone: no system of the game is in the way.
+    static Engine::RuntimeSettings Settings() {
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.storage = settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
+        return settings;
+    }
     static Engine::RuntimeConfig Config(AdsClockSpeed speed) {
         Engine::RuntimeConfig config;
         config.frameDeltaTime = speed.frameDeltaTime;
@@ -111,6 +114,6 @@ private:
         return config;
     }
 
-    ResetSdk m_Reset;
-    Engine::Runtime m_Runtime;
+    std::unique_ptr<Engine::Runtime> m_Owned;
+    Engine::Runtime& m_Runtime;
 };

@@ -70,7 +70,6 @@ TEST(StatsPublisher, SendsEachCallToTheRightServices) {
 
 TEST(StatsPublisher, OnTheGameManagersObjectItReportsTheKeptManagersLevelsOnce) {
     using Tarvo::Tech::GameController;
-    GameController::ResetForTests();
     AnalyticsTestRuntime fx;
     Engine::Runtime& rt = fx.Start();
     fx.InitSocial();
@@ -98,7 +97,6 @@ TEST(StatsPublisher, OnTheGameManagersObjectItReportsTheKeptManagersLevelsOnce) 
     EXPECT_EQ(social[0].parameters["Success"], 0);
     EXPECT_EQ(social[1].parameters["Success"], 1);
     fx.Stop();
-    GameController::ResetForTests();
 }
 
 TEST(StatsPublisher, FailingServicesNeverReachTheGame) {

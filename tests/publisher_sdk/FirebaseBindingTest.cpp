@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override {
         m_Runtime.reset();
-        FirebaseBinding::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
     }

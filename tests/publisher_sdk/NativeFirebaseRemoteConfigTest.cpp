@@ -61,7 +61,6 @@ protected:
     void Stop() {
         m_Subs.clear();
         m_Runtime.reset();
-        FirebaseRemoteConfig::ResetForTests();
         m_Events.clear();
     }
     Platform::RemoteConfigSettings Online(double timeout = 5) {

@@ -89,7 +89,6 @@ TEST(OrvexSDKStart, FirstSessionOnlyOnTheFirstStartOfTheInstallation) {
 }
 
 TEST(OrvexSDKStart, WithoutARunningRuntimeNothingStarts) {
-    OrvexSDK::ResetForTests();
     OrvexSDK::StartOrvexSDK();
     EXPECT_EQ(OrvexSDK::Instance(), nullptr);
     EXPECT_FALSE(OrvexSDK::IsInterstitialReady("I_After60sec"));
@@ -439,7 +438,7 @@ TEST(OrvexSDKRemoteConfig, ALocalDelayHoldsTheStartForThatManyRealSeconds) {
 TEST(OrvexSDKAdvertDisplay, WhatTheSdkShowsAndEndsReachesThePlatformsDisplay) {
     using Kind = Platform::AdvertDisplay::Kind;
     struct Case {
-        Quillon::HyperCasual::SdkEvent<>& event;
+        const OrvexSDK::Event& event;
         std::optional<Kind> fullScreen;  // after the event
         bool banner;
     };

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -35,15 +36,11 @@ public:
     static constexpr const char* kConfigPath = "resources/Android/AndroidConfiguration.xml";
 
     explicit SdkWorld(const std::string& configuration = Plist({})) {
-        Quillon::HyperCasual::OrvexSDK::ResetForTests();
-        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
         if (!configuration.empty()) m_Content.Write(kConfigPath, configuration);
         Start();
     }
     ~SdkWorld() {
         m_Runtime.reset();
-        Quillon::HyperCasual::OrvexSDK::ResetForTests();
-        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
     }
 
     // A property list dictionary of string values.
@@ -76,8 +73,6 @@ public:
     // A restart: the same data and content folders, a new runtime and fresh class-level state.
     void Restart() {
         m_Runtime.reset();
-        Quillon::HyperCasual::OrvexSDK::ResetForTests();
-        Quillon::HyperCasual::FirebaseRemoteConfig::ResetForTests();
         Start();
     }
 
@@ -101,10 +96,13 @@ public:
 
 private:
     void Start() {
-        m_Runtime = std::make_unique<Engine::Runtime>(
-            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()});
-        m_Runtime->AddSystem<Engine::StorageService>(*m_Runtime);
-        m_Bridge = &m_Runtime->AddSystem<Engine::PlatformBridge>(*m_Runtime);
+        // Saves and the platform bridge (the analytics plug-in recorded), then the service registry.
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
+        settings.platformBridge = true;
+        m_Runtime = Fixtures::BuildRuntime(
+            Engine::RuntimeConfig{.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()}, settings);
+        m_Bridge = m_Runtime->GetSystem<Engine::PlatformBridge>();
         m_Core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
         m_Bridge->RegisterStatic(Quillon::HyperCasual::FirebaseBinding::NATIVE_CLASS, "logEvent",
                                  [this](const Engine::PlatformArgs& args) {

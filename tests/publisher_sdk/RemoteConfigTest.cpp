@@ -29,7 +29,6 @@ struct EventCounts {
 class RemoteConfigTest : public testing::Test {
 protected:
     void SetUp() override {
-        FirebaseRemoteConfig::ResetForTests();
         m_Runtime = std::make_unique<Engine::Runtime>();
         m_Bridge = &m_Runtime->AddSystem<Engine::PlatformBridge>(*m_Runtime);
         m_Subs.push_back(FirebaseRemoteConfig::FirebaseRemoteConfigInitializedSuccessfulEvent().Subscribe(
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         m_Subs.clear();
         m_Runtime.reset();
-        FirebaseRemoteConfig::ResetForTests();
     }
 
     void InstallPlugin() {
@@ -158,13 +156,13 @@ TEST_F(RemoteConfigTest, ABadListKeepsTheOldValuesAndRaisesFetchFailed) {
 }
 
 TEST_F(RemoteConfigTest, FailureMessagesSetOnlyFetchedAndKeepTheValues) {
-    InstallPlugin();
-    CreateObject();
-    FirebaseRemoteConfig::Initialize();
     for (const char* message : {"OnInitializeFailed", "ConfigLoadFailed", "OnFetchFailed"}) {
         SCOPED_TRACE(message);
-        FirebaseRemoteConfig::ResetForTests();
+        TearDown();  // each message in a run of its own
+        SetUp();
+        InstallPlugin();
         CreateObject();
+        FirebaseRemoteConfig::Initialize();
         int failed = 0;
         auto sub = FirebaseRemoteConfig::FirebaseRemoteConfigFetchedFailEvent().Subscribe([&] { ++failed; });
         Answer(message, "network down");

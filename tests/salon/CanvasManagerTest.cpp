@@ -128,7 +128,6 @@ TEST_F(CanvasManagerTest, TheSuccessScreenShowsItsCoinsAndPraisesEarlyLevelsWith
     };
     for (Case c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{9, false}}) {
         SCOPED_TRACE(c.level);
-        ScreensTesting::ResetSingletons();
         world.SetLevel(c.level);
         LoadCanvases();
         Appreciation& praise = *world.fx.Get<Appreciation>("Appreciation");

@@ -34,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "fixtures/TempDir.h"
+#include "fixtures/TestEngine.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/CurrencyManager.h"
@@ -67,18 +68,6 @@ using Fixtures::TempDir;
 using AIState = CustomerAI::AIState;
 using Upgradable = IdleArcade::Upgradable;
 
-inline void ResetSingletons() {
-    SingletonInstance<TarvoSDK>::ResetForTests();
-    SingletonInstance<ParticleManager>::ResetForTests();
-    SingletonMB<SalonManager>::ResetForTests();
-    SingletonMB<StylistsManager>::ResetForTests();
-    SingletonMB<IdleArcade::UpgradesHandler>::ResetForTests();
-    SingletonMB<OnboardingManager>::ResetForTests();
-    SingletonMB<CameraSwitcher>::ResetForTests();
-    SingletonMB<GameManager>::ResetForTests();
-    PlayerController::ResetForTests();
-}
-
 // Saves, and a content folder with the shipped templates the till and the stylists build.
 struct CounterDirs {
     TempDir data{"counter-data"};
@@ -102,20 +91,13 @@ struct CounterDirs {
 class CounterWorld {
 public:
     explicit CounterWorld(CounterDirs& dirs) {
-        ResetSingletons();
-        m_Runtime = std::make_unique<Engine::Runtime>(
-            Engine::RuntimeConfig{.dataDirectory = dirs.data.Path(), .contentDirectory = dirs.content.Path()});
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.input = false;  // nobody plays: the till is worked by code
+        settings.physics = settings.navigation = true;
+        m_Runtime = Fixtures::BuildRuntime(
+            Engine::RuntimeConfig{.dataDirectory = dirs.data.Path(), .contentDirectory = dirs.content.Path()}, settings);
         Engine::Runtime& rt = *m_Runtime;
-        Engine::SceneLoader::Install(rt, dirs.content.Path());
         RegisterKindsUpToSalon(rt.Components());
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::UISystem>(rt);
-        rt.AddSystem<Engine::CameraService>(rt);
-        rt.AddSystem<Engine::TweenSystem>();
-        rt.AddSystem<Engine::HapticsService>(rt);
-        rt.AddSystem<Engine::ParticleService>(rt);
-        rt.AddSystem<Engine::NavigationSystem>(rt);
-        rt.AddSystem<Engine::PhysicsSystem>();
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);
 
         Engine::GameObject& sdk = rt.CreateGameObject("TarvoSDK");
@@ -145,7 +127,6 @@ public:
     }
     ~CounterWorld() {
         m_Runtime.reset();
-        ResetSingletons();
     }
     CounterWorld(const CounterWorld&) = delete;
     CounterWorld& operator=(const CounterWorld&) = delete;

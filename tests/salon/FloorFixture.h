@@ -37,15 +37,6 @@ namespace FloorTesting {
 using namespace SalonTesting;
 using AIState = CustomerAI::AIState;
 
-inline void ResetFloorSingletons() {
-    SingletonMB<SalonManager>::ResetForTests();
-    SingletonMB<IdleArcade::MapManager>::ResetForTests();
-    SingletonMB<IdleArcade::UpgradesHandler>::ResetForTests();
-    SingletonMB<OnboardingManager>::ResetForTests();
-    SingletonMB<CameraSwitcher>::ResetForTests();
-    PlayerController::ResetForTests();
-}
-
 // The content folder gets the shipped templates the floor instantiates.
 struct FloorDirs : SalonDirs {
     FloorDirs() {
@@ -63,13 +54,18 @@ struct FloorDirs : SalonDirs {
 
 class Floor {
 public:
+    // Physics and the engine's own crowd navigation on top of a salon run.
+    static Engine::RuntimeSettings Settings() {
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.physics = settings.navigation = true;
+        return settings;
+    }
+
     // `spawnMix`: chances of HAIRCUT and DYE.
     explicit Floor(FloorDirs& dirs, float playerHaircutTime = 3, float haircutChance = 1, float dyeChance = 0)
-        : m_Run((ResetFloorSingletons(), dirs.data.Path()), dirs.content.Path()) {
+        : m_Run(dirs.data.Path(), dirs.content.Path(), Settings()) {
         Engine::Runtime& rt = Runtime();
         RegisterKindsUpToSalon(rt.Components());
-        rt.AddSystem<Engine::NavigationSystem>(rt);
-        rt.AddSystem<Engine::PhysicsSystem>();
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);
 
         Engine::GameObject& ground = rt.CreateGameObject("Ground");
@@ -99,7 +95,6 @@ public:
         m_Manager->m_HairDyeCustomer = library->Get("Customer_Dye");
         m_Manager->m_CustomerTypes = {{haircutChance, ServiceType::HAIRCUT, 0}, {dyeChance, ServiceType::DYE, 0}};
     }
-    ~Floor() { ResetFloorSingletons(); }
 
     // Starts the manager (its Start runs at the next frame).
     SalonManager& Open() {

@@ -25,31 +25,23 @@ using namespace SalonTesting;
 
 inline std::filesystem::path ShippedContent() { return std::filesystem::path(SALON_SOURCE_DIR) / "content"; }
 
-inline void ResetPlayerSingletons() {
-    PlayerController::ResetForTests();
-    SingletonMB<OnboardingManager>::ResetForTests();
-    SingletonMB<CameraSwitcher>::ResetForTests();
-    SingletonMB<IdleArcade::UpgradesHandler>::ResetForTests();
-}
-
 class PlayerRun {
 public:
     explicit PlayerRun(const std::filesystem::path& data) {
-        ResetPlayerSingletons();
-        m_Run = std::make_unique<SalonRun>(data, ShippedContent());
-        Engine::Runtime& rt = m_Run->Runtime();
-        RegisterKindsUpToSalon(rt.Components());
-        rt.AddSystem<Engine::PhysicsSystem>();
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.physics = settings.navigation = true;
         Engine::NavigationSettings nav;
         nav.build.cellSize = 0.2f;  // a bare floor needs no finer surface
-        rt.AddSystem<Engine::NavigationSystem>(rt, nav);
+        settings.navigationSettings = nav;
+        m_Run = std::make_unique<SalonRun>(data, ShippedContent(), settings);
+        Engine::Runtime& rt = m_Run->Runtime();
+        RegisterKindsUpToSalon(rt.Components());
         m_Journal = &rt.AddSystem<Engine::EventJournal>(rt);
         Engine::GameObject& floor = rt.CreateGameObject("Floor");
         floor.AddComponent<Engine::NavFloor>().SetSize({40, 0, 40});
     }
     ~PlayerRun() {
         m_Run.reset();
-        ResetPlayerSingletons();
     }
     PlayerRun(const PlayerRun&) = delete;
     PlayerRun& operator=(const PlayerRun&) = delete;

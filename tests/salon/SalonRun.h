@@ -1,5 +1,6 @@
 #pragma once
 #include "fixtures/TempDir.h"
+#include "fixtures/TestEngine.h"
 // One run of the salon for tests: a runtime on a data directory with the engine services the
 // salon uses, and the registry TarvoSDK carrying DBManager, SettingsManager, HapticManager and
 // CurrencyManager, started as the first scene starts them. A restart is a new SalonRun on the
@@ -44,36 +45,16 @@ using namespace Tarvo::Tech;
 
 using Fixtures::TempDir;
 
-inline void ResetSingletons() {
-    SingletonInstance<TarvoSDK>::ResetForTests();
-    SingletonInstance<GameController>::ResetForTests();
-    SingletonInstance<SoundManager>::ResetForTests();
-    SingletonInstance<ParticleManager>::ResetForTests();
-    SingletonMB<GameManager>::ResetForTests();
-    SingletonMB<TimeManager>::ResetForTests();
-    SingletonMB<PaletteManager>::ResetForTests();
-    EventDelegateManager::ResetForTests();
-}
-
 class SalonRun {
 public:
     // `content` holds scenes and templates written by the test; `data` the saves.
-    SalonRun(const std::filesystem::path& data, const std::filesystem::path& content) {
-        ResetSingletons();
-        m_Runtime = std::make_unique<Engine::Runtime>(
-            Engine::RuntimeConfig{.dataDirectory = data, .contentDirectory = content});
+    SalonRun(const std::filesystem::path& data, const std::filesystem::path& content,
+             const Engine::RuntimeSettings& settings = Fixtures::WorldSettings()) {
+        m_Runtime = Fixtures::BuildRuntime(Engine::RuntimeConfig{.dataDirectory = data, .contentDirectory = content},
+                                           settings);
         Engine::Runtime& rt = *m_Runtime;
-        Engine::SceneLoader::Install(rt, content);
         Engine::RegisterServiceComponents(rt.Components());
         RegisterSalonComponents(rt.Components());
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::InputSystem>();
-        rt.AddSystem<Engine::UISystem>(rt);
-        rt.AddSystem<Engine::TweenSystem>();
-        rt.AddSystem<Engine::HapticsService>(rt);
-        rt.AddSystem<Engine::AudioService>(rt);
-        rt.AddSystem<Engine::ParticleService>(rt);
-        rt.AddSystem<Engine::CameraService>(rt);
 
         Engine::GameObject& sdk = rt.CreateGameObject("TarvoSDK");
         sdk.SetActive(false);  // the managers join before the registry wakes and starts them
@@ -86,7 +67,6 @@ public:
     }
     ~SalonRun() {
         m_Runtime.reset();
-        ResetSingletons();
     }
     SalonRun(const SalonRun&) = delete;
     SalonRun& operator=(const SalonRun&) = delete;

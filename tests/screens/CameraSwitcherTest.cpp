@@ -99,7 +99,6 @@ TEST_F(CameraSwitcherTest, MissingAndDuplicateNamesAreReported) {
     EXPECT_TRUE(log.Has(Engine::LogLevel::Error, {"no config is named MoneyCollectionCamera"}));
     EXPECT_EQ(Switcher().CurrentCamera(), Cameras::DefaultCamera);
 
-    ScreensTesting::ResetSingletons();
     ASSERT_TRUE(world.fx.Load(R"({"objects": [
         {"id": "a", "name": "A", "components": [{"type": "CameraRig"}]},
         {"id": "b", "name": "B", "components": [{"type": "CameraRig"}]},

@@ -1,4 +1,5 @@
 #pragma once
+#include "fixtures/TestEngine.h"
 #include "fixtures/LogCapture.h"
 #include "fixtures/TempDir.h"
 // A runtime for screen tests: the UI, tween, camera and storage systems, the engine's and this
@@ -42,27 +43,21 @@ inline std::string ReadShipped(const std::string& relativePath) {
     return text.str();
 }
 
-inline void ResetSingletons() {
-    Tarvo::Tech::TarvoSDK::ResetForTests();
-    Tarvo::Tech::CanvasManager::ResetForTests();
-    Tarvo::Tech::CameraSwitcher::ResetForTests();
-}
-
 class ScreensWorld {
 public:
-    ScreensWorld() : fx(Engine::RuntimeConfig{.dataDirectory = data.Path()}) {
-        ResetSingletons();
+    // Canvases, cameras and tweens; screens are switched by code, not by fingers.
+    static Engine::RuntimeSettings Settings() {
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.input = false;
+        return settings;
+    }
+    ScreensWorld() : fx(Engine::RuntimeConfig{.dataDirectory = data.Path()}, Fixtures::Builder(Settings())) {
         Engine::Runtime& rt = fx.Runtime();
-        rt.AddSystem<Engine::StorageService>(rt);
-        rt.AddSystem<Engine::UISystem>(rt);
-        rt.AddSystem<Engine::TweenSystem>();
-        rt.AddSystem<Engine::CameraService>(rt);
         Engine::RegisterUIComponents(rt.Components());
         Engine::RegisterServiceComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
         Tarvo::Tech::RegisterScreensComponents(rt.Components());
     }
-    ~ScreensWorld() { ResetSingletons(); }
 
     Engine::Runtime& Runtime() { return fx.Runtime(); }
     void UseShippedTemplates(std::initializer_list<const char*> names) {
