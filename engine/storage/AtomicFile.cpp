@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <fmt/format.h>
 #include <system_error>
 
@@ -173,6 +174,13 @@ bool AtomicFile::CopyAside(std::string_view suffix, std::string& error) const {
     CopyResult result = CopyInto(m_Path, WithSuffix(suffix), error);
     if (result == CopyResult::SourceMissing) error = Failure("copy", m_Path);
     return result == CopyResult::Done && SyncFolderOf(m_Path, error);
+}
+
+bool AtomicFile::RemoveTemporaries(std::string& error) const {
+    // Write's own temporary, and those of the copies CopyInto makes of the file and of its backup.
+    for (std::string_view suffix : {".tmp", ".bak.tmp", ".corrupt.tmp", ".bak.corrupt.tmp"})
+        if (!Unlink(WithSuffix(suffix), error)) return false;
+    return true;
 }
 
 }  // namespace Engine

@@ -33,6 +33,9 @@ public:
     bool Remove(std::string& error) const;
     // Keeps the current contents as "<file><suffix>" (replacing an older copy); the file stays.
     bool CopyAside(std::string_view suffix, std::string& error) const;
+    // Removes the temporary files a writer killed mid-write leaves behind; the caller must be the
+    // only writer of this file at the time.
+    bool RemoveTemporaries(std::string& error) const;
 
 private:
     std::filesystem::path m_Path;

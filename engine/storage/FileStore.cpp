@@ -1,9 +1,12 @@
 #include "engine/storage/FileStore.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StorageDocument.h"
 #include "engine/storage/StorageWriter.h"
+
+#include <stdexcept>
 
 namespace Engine {
 
@@ -67,13 +70,16 @@ bool FileStore::DeleteFile() {
 void FileStore::StoreCachedFile() {
     if (!m_Dirty) return;
     m_Writer.SubmitDeferred(m_Path, [snapshot = m_Cache] {
-        constexpr auto replace = nlohmann::json::error_handler_t::replace;
         std::string text = "{";
+        std::string error;
         for (const auto& [key, value] : snapshot) {
+            // The body is one level deeper than each value.
+            std::optional<std::string> valueText = JsonText::Dump(*value, error, JsonText::kMaxDepth - 1);
+            if (!valueText) throw std::length_error("key \"" + key + "\" is " + error);
             if (text.size() > 1) text += ',';
-            text += nlohmann::json(key).dump(-1, ' ', false, replace);
+            text += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             text += ':';
-            text += value->dump(-1, ' ', false, replace);
+            text += *valueText;
         }
         text += '}';
         return StorageDocument::Wrap(text);

@@ -1,10 +1,12 @@
 #include "engine/storage/StorageDocument.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <array>
 #include <charconv>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -70,8 +72,10 @@ uint32_t StorageDocument::Crc32(std::string_view bytes) {
 }
 
 std::string StorageDocument::Encode(const nlohmann::json& body) {
-    // Invalid UTF-8 in a caller's string must not make saving throw.
-    return Wrap(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    std::string error;
+    std::optional<std::string> text = JsonText::Dump(body, error);
+    if (!text) throw std::length_error("the body is " + error);
+    return Wrap(*text);
 }
 
 std::string StorageDocument::Wrap(std::string_view bodyText) {
@@ -115,13 +119,14 @@ std::optional<nlohmann::json> StorageDocument::Decode(std::string_view bytes, st
         reason = "checksum mismatch";
         return std::nullopt;
     }
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) {
-        reason = "body is not valid JSON";
+    std::string error;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(body, error);
+    if (!parsed) {
+        reason = "body is not valid JSON: " + error;
         return std::nullopt;
     }
-    if (!parsed.is_object()) {
-        reason = fmt::format("top level is {}, not an object", parsed.type_name());
+    if (!parsed->is_object()) {
+        reason = fmt::format("top level is {}, not an object", parsed->type_name());
         return std::nullopt;
     }
     return parsed;
@@ -130,41 +135,50 @@ std::optional<nlohmann::json> StorageDocument::Decode(std::string_view bytes, st
 LoadedDocument StorageDocument::Load(const std::filesystem::path& path, const ShapeCheck& check) {
     LoadedDocument result;
     AtomicFile file(path);
+    std::string error;
+    // Nothing writes this file while it loads, so any temporary is a kill's leftover.
+    if (!file.RemoveTemporaries(error)) Log::Warning("storage: {}", error);
     Checked main = ReadChecked(file, check);
-    if (main.status == ReadStatus::Missing) return result;
-    if (main.status == ReadStatus::Failed) {
-        Log::Error("storage: {}; starting empty", main.reason);
-        result.outcome = LoadOutcome::Unreadable;
-        return result;
-    }
     if (main.body) {
         result.body = std::move(*main.body);
         result.outcome = LoadOutcome::Loaded;
         return result;
     }
-    const std::string& reason = main.reason;
+    if (main.status == ReadStatus::Ok) {
+        std::string corrupt = file.WithSuffix(".corrupt").string();
+        if (file.CopyAside(".corrupt", error))
+            Log::Warning("storage: {} is damaged ({}); moved aside to {}", path.string(), main.reason, corrupt);
+        else
+            Log::Warning("storage: {} is damaged ({}); could not keep a copy: {}", path.string(), main.reason, error);
+    } else if (main.status == ReadStatus::Failed) {
+        Log::Error("storage: {}; trying its backup", main.reason);
+    }
 
-    std::string error;
-    std::string corrupt = file.WithSuffix(".corrupt").string();
-    if (file.CopyAside(".corrupt", error))
-        Log::Warning("storage: {} is damaged ({}); moved aside to {}", path.string(), reason, corrupt);
-    else
-        Log::Warning("storage: {} is damaged ({}); could not keep a copy: {}", path.string(), reason, error);
-
+    // Removal deletes the backup before the file, so a backup without its file is a lost file.
     AtomicFile backup(file.BackupPath());
     Checked fallback = ReadChecked(backup, check);
     if (fallback.body) {
         // Rewriting the main file from the backup ends the damaged state even if we crash later.
         if (!file.Write(Encode(*fallback.body), false, error))
             Log::Error("storage: could not restore {} from its backup: {}", path.string(), error);
-        Log::Warning("storage: {} falls back on its backup {}", path.string(), backup.Path().string());
+        Log::Warning("storage: {} is {}; restored from its backup {}", path.string(),
+                     main.status == ReadStatus::Missing  ? "missing"
+                     : main.status == ReadStatus::Failed ? "unreadable"
+                                                         : "damaged", backup.Path().string());
         result.body = std::move(*fallback.body);
         result.outcome = LoadOutcome::RestoredFromBackup;
         return result;
     }
+    if (fallback.status == ReadStatus::Missing && main.status == ReadStatus::Missing) return result;
     if (fallback.status != ReadStatus::Missing) {
         Log::Warning("storage: backup {} is unusable too ({})", backup.Path().string(), fallback.reason);
         if (!backup.CopyAside(".corrupt", error)) Log::Warning("storage: {}", error);
+    }
+    if (main.status == ReadStatus::Failed) {
+        // A file that could not be read may be readable later: it is left as it is.
+        Log::Error("storage: {} cannot be used; starting empty", path.string());
+        result.outcome = LoadOutcome::Unreadable;
+        return result;
     }
     if (!file.Remove(error)) Log::Error("storage: {}", error);
     Log::Warning("storage: {} reset to defaults (empty)", path.string());

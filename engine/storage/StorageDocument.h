@@ -12,9 +12,9 @@ namespace Engine {
 enum class LoadOutcome {
     Loaded,              // the file was complete and well formed
     Missing,             // no file yet: an empty store
-    RestoredFromBackup,  // the file was damaged; the .bak copy replaced it
+    RestoredFromBackup,  // the file was missing, damaged or unreadable; the .bak copy replaced it
     Reset,               // the file was damaged and no usable .bak existed: an empty store
-    Unreadable           // the file could not be read (permissions, I/O error): an empty store
+    Unreadable           // neither the file nor its .bak could be read (permissions, I/O error): empty
 };
 
 struct LoadedDocument {
@@ -29,14 +29,16 @@ public:
     // Empty when the body has the shape the store expects, otherwise the reason it has not.
     using ShapeCheck = std::function<std::string(const nlohmann::json& body)>;
 
+    // Throws std::length_error when the body is nested too deep to be read back.
     static std::string Encode(const nlohmann::json& body);
     // The same for a body already serialized as JSON text.
     static std::string Wrap(std::string_view bodyText);
     static std::optional<nlohmann::json> Decode(std::string_view bytes, std::string& reason);
     static uint32_t Crc32(std::string_view bytes);
 
-    // Reads a store file. A damaged one is copied aside as "<file>.corrupt" (replacing an older
-    // copy) and replaced by its .bak when that is sound, else removed; each step is logged.
+    // Reads a store file after removing the temporaries of a killed write. A damaged one is copied
+    // aside as "<file>.corrupt" (replacing an older copy); a missing, damaged or unreadable one is
+    // replaced by its .bak when that is sound; each step is logged.
     static LoadedDocument Load(const std::filesystem::path& path, const ShapeCheck& check);
 };
 

@@ -80,8 +80,9 @@ bool StorageWriter::Flush() {
     uint64_t startAttempt = m_Attempts;
     m_RetryThrough = std::max(m_RetryThrough, startAttempt);
     m_WorkReady.notify_one();
+    uint64_t rejectedBefore = m_Stats.rejected;
     m_JobDone.wait(lock, [&] { return FlushDone(target, startAttempt); });
-    return std::none_of(m_Jobs.begin(), m_Jobs.end(), [&](const auto& entry) { return entry.second.oldestSeq <= target; });
+    return m_Stats.rejected == rejectedBefore && std::none_of(m_Jobs.begin(), m_Jobs.end(), [&](const auto& entry) { return entry.second.oldestSeq <= target; });
 }
 
 StorageWriter::Stats StorageWriter::GetStats() const {
@@ -130,16 +131,28 @@ void StorageWriter::Run() {
 
         std::string error;
         bool ok = false;
-        try {
-            if (job.encode) {
+        bool rejected = false;  // the snapshot cannot be encoded, so a retry cannot help
+        if (job.encode) {
+            try {
                 job.bytes = job.encode();
                 job.encode = nullptr;  // a retry writes these bytes without encoding again
+            } catch (const std::exception& e) {
+                error = e.what();
+                rejected = true;
             }
-            ok = job.remove ? m_Disk.remove(node.key(), error) : m_Disk.write(node.key(), job.bytes, error);
-        } catch (const std::exception& e) {
-            error = e.what();
+        }
+        if (!rejected) {
+            try {
+                ok = job.remove ? m_Disk.remove(node.key(), error) : m_Disk.write(node.key(), job.bytes, error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
         }
         if (ok) {
+            node = {};
+        } else if (rejected) {
+            Log::Error("storage: could not save {}: {}; the file keeps its previous contents", node.key().string(),
+                       error);
             node = {};
         } else {
             Log::Error("storage: could not save {} (failure {}): {}; will retry", node.key().string(), job.failures + 1,
@@ -150,6 +163,9 @@ void StorageWriter::Run() {
         m_InFlightSeq = 0;
         if (ok) {
             ++m_Stats.written;
+        } else if (rejected) {
+            ++m_Stats.failed;
+            ++m_Stats.rejected;
         } else {
             ++m_Stats.failed;
             auto retryAt = std::chrono::steady_clock::now() + RetryDelay(job.failures);

@@ -14,7 +14,9 @@ namespace Engine {
 
 // The one background thread that puts every store's file on disk. Submit keeps only the newest
 // snapshot per file and returns at once; the thread writes the newest one durably. A failed write
-// is logged naming the file and retried with back-off, never dropped. Thread-safe.
+// is logged naming the file and retried with back-off, never dropped. A snapshot whose encoder
+// throws (a body nested too deep) is logged as an error and dropped: the file keeps its previous
+// contents. Thread-safe.
 class StorageWriter {
 public:
     // The disk operations; tests swap them to stall or fail the disk.
@@ -26,7 +28,8 @@ public:
         uint64_t submitted = 0;
         uint64_t written = 0;    // successful disk operations
         uint64_t coalesced = 0;  // snapshots replaced by a newer one before reaching the disk
-        uint64_t failed = 0;     // failed disk operations (each retried)
+        uint64_t failed = 0;     // failed disk operations (each retried) and rejected snapshots
+        uint64_t rejected = 0;   // snapshots whose encoder threw, dropped
     };
 
     // AtomicFile replace keeping a .bak copy, and removal of the file with its copy.
@@ -48,7 +51,7 @@ public:
     // Queues removal of the file; it replaces any snapshot of that file not yet written.
     void Remove(const std::filesystem::path& path);
     // Blocks until everything submitted so far is on disk. False when a write failed during the
-    // wait (it was retried once for this call and stays queued).
+    // wait (it was retried once for this call and stays queued) or a snapshot was rejected.
     bool Flush();
     Stats GetStats() const;
 

@@ -4,6 +4,7 @@
 #include "engine/storage/StorageWriter.h"
 #include "StorageTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -66,6 +67,13 @@ const Damage kDamages[] = {
      "checksum"},
     {"top level array", [](const std::string&) { return Engine::StorageDocument::Encode(json::array({1, 2})); },
      "not an object"},
+    {"number out of range", [](const std::string&) { return Engine::StorageDocument::Wrap(R"({"gen":1e999})"); },
+     "number overflow parsing '1e999' at field \"gen\""},
+    {"nested too deep",
+     [](const std::string&) {
+         return Engine::StorageDocument::Wrap("{\"gen\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+     },
+     "nested deeper than"},
 };
 
 // Runs the case in its own folder so that every file it leaves can be checked.
@@ -124,6 +132,60 @@ TEST_F(DamagedFileTest, DamagedFileWithoutAUsableBackupGivesDefaults) {
             EXPECT_FALSE(fs::exists(backup));
             EXPECT_TRUE(Logged(LogLevel::Warning, {backup.string(), damage.reason}));
         }
+    }
+}
+
+TEST_F(DamagedFileTest, MissingOrUnreadableFileIsRestoredFromItsBackup) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> apply;
+    } kLosses[] = {
+        {"missing", [](const fs::path& path) { fs::remove(path); }},
+        // A folder in the file's place can be opened but not read, even by root.
+        {"unreadable",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_directories(path / "inside");
+         }},
+    };
+    for (const StoreKind& kind : kKinds) {
+        for (const auto& loss : kLosses) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + loss.name);
+            const fs::path folder = m_Dir / (std::string(kind.name) + " " + loss.name);
+            fs::create_directories(folder);
+            const fs::path path = folder / "data";
+            ASSERT_TRUE(kind.write(path, 1));
+            ASSERT_TRUE(kind.write(path, 2));
+            loss.apply(path);
+            ClearLog();
+
+            EXPECT_EQ(kind.read(path), 1);
+            EXPECT_TRUE(Logged(LogLevel::Warning, {path.string(), loss.name, "restored from its backup"}));
+            if (fs::is_regular_file(path)) {
+                ClearLog();
+                EXPECT_EQ(kind.read(path), 1);  // the main file was rewritten from the backup
+                EXPECT_TRUE(LogLines(LogLevel::Warning).empty());
+                ASSERT_TRUE(kind.write(path, 3));
+                EXPECT_EQ(kind.read(path), 3);
+            }
+        }
+    }
+}
+
+TEST_F(DamagedFileTest, LoadingRemovesTheTemporariesOfAKilledWrite) {
+    for (const StoreKind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const fs::path folder = m_Dir / kind.name;
+        fs::create_directories(folder);
+        const fs::path path = folder / "data";
+        ASSERT_TRUE(kind.write(path, 1));
+        for (const char* suffix : {".tmp", ".bak.tmp", ".corrupt.tmp", ".bak.corrupt.tmp"})
+            WriteRaw(path.string() + suffix, "half a write");
+        EXPECT_EQ(kind.read(path), 1);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, std::vector<std::string>{"data"});
     }
 }
 

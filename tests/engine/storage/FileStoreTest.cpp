@@ -113,3 +113,32 @@ TEST_F(FileStoreTest, DeleteFileRemovesFileAndBackupAndAQueuedCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileStoreTest, ValueTooDeepToSaveIsAnErrorAndThePreviousFileStays) {
+    const auto path = File("gameData.es3");
+    StorageWriter writer;
+    FileStore store(path, writer);
+    store.Save("coins", 5);
+    ASSERT_TRUE(store.Flush());
+    // Writing this recursively would overflow the writer thread's stack.
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 200000; ++i) {
+        nlohmann::json wrapper = nlohmann::json::array();
+        wrapper.push_back(std::move(deep));
+        deep = std::move(wrapper);
+    }
+    store.SaveJson("deep", std::move(deep));
+    store.Save("coins", 6);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(Logged(LogLevel::Error, {path.string(), "key \"deep\"", "nested deeper than", "previous contents"}));
+    EXPECT_EQ(FileStore(path, writer).Load("coins", 0), 5);
+
+    // The writer goes on: once the value is gone the next commit is written.
+    store.DeleteKey("deep");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(FileStore(path, writer).Load("coins", 0), 6);
+}
+
+}  // namespace

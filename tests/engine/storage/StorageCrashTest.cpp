@@ -136,6 +136,9 @@ TEST_F(StorageCrashTest, KilledWriterAlwaysLeavesOneWholeGeneration) {
         EXPECT_GE(now.prefs, flushed);
         EXPECT_GE(now.store, flushed);
         if (now.prefs > seen.prefs) ++advancedRuns;
+        // A kill during a write leaves its temporary behind; loading removes it.
+        for (const auto& entry : fs::directory_iterator(m_Dir))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         seen = now;
         ASSERT_TRUE(LogLines(Engine::LogLevel::Warning).empty()) << LogLines(Engine::LogLevel::Warning)[0].text;
         ASSERT_TRUE(LogLines(Engine::LogLevel::Error).empty()) << LogLines(Engine::LogLevel::Error)[0].text;
