@@ -1,5 +1,7 @@
 #include "core/Config.h"
 
+#include "engine/base/JsonText.h"
+
 #include <system_error>
 
 #include <fmt/format.h>
@@ -19,14 +21,15 @@ Config::Config(fs::path dataDirectory, fs::path seedFile)
 std::string Config::SourceName() const { return m_Path.empty() ? std::string("the configuration") : m_Path.string(); }
 
 std::optional<PropertyTree> Config::Parse(const std::string& bytes, const fs::path& from) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(bytes, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(
-            fmt::format("Config: {} is not valid JSON ({}); every node takes its defaults", from.string(), e.what()));
+    std::string error;
+    Engine::JsonText::Options options;
+    options.comments = true;
+    std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(bytes, error, options);
+    if (!parsed) {
+        Log::Error(fmt::format("Config: {} is not valid JSON ({}); every node takes its defaults", from.string(), error));
         return std::nullopt;
     }
+    nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         Log::Error(fmt::format("Config: {} must hold a JSON object of nodes, not {}; every node takes its defaults",
                                from.string(), json.type_name()));

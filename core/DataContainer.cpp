@@ -1,5 +1,7 @@
 #include "core/DataContainer.h"
 
+#include "engine/base/JsonText.h"
+
 #include <optional>
 
 #include <fmt/format.h>
@@ -13,13 +15,11 @@ namespace {
 
 // The properties object of a container file, or none with the reason.
 std::optional<nlohmann::json> Parse(const std::string& bytes, std::string& why) {
-    try {
-        nlohmann::json doc = nlohmann::json::parse(bytes);
-        if (doc.is_object() && doc.contains("properties") && doc["properties"].is_object()) return doc["properties"];
-        why = "it holds no \"properties\" object";
-    } catch (const nlohmann::json::parse_error& e) {
-        why = e.what();
-    }
+    std::optional<nlohmann::json> doc = Engine::JsonText::Parse(bytes, why);
+    if (!doc) return std::nullopt;
+    if (doc->is_object() && doc->contains("properties") && (*doc)["properties"].is_object())
+        return std::move((*doc)["properties"]);
+    why = "it holds no \"properties\" object";
     return std::nullopt;
 }
 

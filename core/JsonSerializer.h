@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include "engine/base/JsonText.h"
 
 #include <optional>
 #include <string>
@@ -18,8 +19,14 @@ public:
     // None, with the reason in `error`, for text that is not JSON or does not fit T.
     template <typename T>
     static std::optional<T> Deserialize(std::string_view text, std::string* error = nullptr) {
+        std::string reason;
+        std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(text, reason);
+        if (!parsed) {
+            if (error) *error = reason;
+            return std::nullopt;
+        }
         try {
-            return nlohmann::json::parse(text).get<T>();
+            return parsed->get<T>();
         } catch (const nlohmann::json::exception& e) {
             if (error) *error = e.what();
             return std::nullopt;

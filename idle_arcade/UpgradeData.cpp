@@ -1,5 +1,6 @@
 #include "idle_arcade/UpgradeData.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/RecordReader.h"
@@ -75,14 +76,12 @@ std::optional<UpgradeData> UpgradeData::FromJson(const nlohmann::json& asset, co
 }
 
 std::optional<UpgradeData> UpgradeData::FromText(std::string_view text, const std::string& source, std::string& error) {
-    nlohmann::json asset;
-    try {
-        asset = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        error = source + ": not valid JSON (" + e.what() + ")";
+    std::optional<nlohmann::json> asset = Engine::JsonText::Parse(text, error);
+    if (!asset) {
+        error = source + ": not valid JSON (" + error + ")";
         return std::nullopt;
     }
-    return FromJson(asset, source, error);
+    return FromJson(*asset, source, error);
 }
 
 std::optional<UpgradeData> UpgradeData::LoadContent(const std::filesystem::path& contentDirectory,

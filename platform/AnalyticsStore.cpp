@@ -1,5 +1,7 @@
 #include "platform/AnalyticsStore.h"
 
+#include "engine/base/JsonText.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -79,7 +81,8 @@ private:
 
 std::string ValidParameters(std::string_view service, std::string_view name, std::string_view text) {
     if (text.empty()) return "{}";
-    if (nlohmann::json::accept(text)) return std::string(text);
+    std::string error;
+    if (Engine::JsonText::Parse(text, error)) return std::string(text);
     Engine::Log::Warning("analytics store: event {}/{} has parameters that are not JSON; kept as text", service, name);
     return nlohmann::json(std::string(text)).dump();
 }
@@ -90,8 +93,9 @@ AnalyticsEvent ReadEvent(const Statement& select) {
     e.service = select.Text(1);
     e.name = select.Text(2);
     std::string parameters = select.Text(3);
-    e.parameters = nlohmann::json::parse(parameters, nullptr, false);
-    if (e.parameters.is_discarded()) e.parameters = parameters;
+    std::string error;
+    std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(parameters, error);
+    e.parameters = parsed ? std::move(*parsed) : nlohmann::json(parameters);
     e.gameTime = sqlite3_column_double(select.Get(), 4);
     e.utcTime = sqlite3_column_double(select.Get(), 5);
     e.sessionId = sqlite3_column_int64(select.Get(), 6);

@@ -1,5 +1,7 @@
 #include "platform/NativeFirebaseRemoteConfig.h"
 
+#include "engine/base/JsonText.h"
+
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -221,10 +223,11 @@ std::map<std::string, std::string> NativeFirebaseRemoteConfig::Values() const {
 }
 
 std::optional<std::map<std::string, std::string>> NativeFirebaseRemoteConfig::ParseParameters(const std::string& text) {
-    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    std::string error;
+    std::optional<nlohmann::json> object = Engine::JsonText::Parse(text, error);
+    if (!object || !object->is_object()) return std::nullopt;
     std::map<std::string, std::string> values;
-    for (auto& [key, value] : object.items())
+    for (auto& [key, value] : object->items())
         values[key] = value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
     return values;
 }

@@ -1,5 +1,7 @@
 #include "publisher_sdk/FirebaseRemoteConfig.h"
 
+#include "engine/base/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -178,12 +180,15 @@ bool FirebaseRemoteConfig::GetRemoteConfigData() {
 
 std::optional<std::map<std::string, std::string>> FirebaseRemoteConfig::ParseList(const std::string& text,
                                                                                  std::string& error) {
-    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (list.is_discarded() || !list.is_array()) {
-        error = list.is_null() ? "the list is null" : "the list is not a JSON array";
-        if (list.is_discarded()) error = "the list is not JSON";
+    std::string reason;
+    std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(text, reason);
+    if (!parsed || !parsed->is_array()) {
+        error = !parsed                ? "the list is not JSON (" + reason + ")"
+                : parsed->is_null()    ? "the list is null"
+                                       : "the list is not a JSON array";
         return std::nullopt;
     }
+    const nlohmann::json& list = *parsed;
     std::map<std::string, std::string> fresh;
     for (size_t i = 0; i < list.size(); ++i) {
         const nlohmann::json& entry = list[i];
@@ -206,17 +211,19 @@ std::optional<std::map<std::string, std::string>> FirebaseRemoteConfig::ParseObj
                                                                                    std::string& error) {
     std::set<std::string> seen;
     std::string repeated;
-    auto watchKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    Engine::JsonText::Options options;
+    options.observe = [&](int depth, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
         if (depth == 1 && event == nlohmann::json::parse_event_t::key && parsed.is_string() &&
             !seen.insert(parsed.get<std::string>()).second && repeated.empty())
             repeated = parsed.get<std::string>();
-        return true;
     };
-    nlohmann::json object = nlohmann::json::parse(text, watchKeys, false);
-    if (object.is_discarded() || !object.is_object()) {
-        error = object.is_discarded() ? "the text is not JSON" : "the text is not a JSON object";
+    std::string reason;
+    std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(text, reason, options);
+    if (!parsed || !parsed->is_object()) {
+        error = parsed ? "the text is not a JSON object" : "the text is not JSON (" + reason + ")";
         return std::nullopt;
     }
+    nlohmann::json& object = *parsed;
     if (!repeated.empty()) {
         error = "key \"" + repeated + "\" appears twice";
         return std::nullopt;

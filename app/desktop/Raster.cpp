@@ -10,9 +10,16 @@ namespace Salon::Desktop {
 
 using Engine::Vector2;
 
+// GCC vectorises the blend loop only at -O3; clang does at -O2 and has no such attribute.
+#if __has_cpp_attribute(gnu::optimize)
+#define SALON_VECTORISED [[gnu::optimize("O3")]]
+#else
+#define SALON_VECTORISED
+#endif
+
 // Byte-wise with 16-bit products, a loop the compiler turns into vector code: translucent
 // full-screen panels are the costliest thing a frame draws.
-[[gnu::optimize("O3")]] static void BlendRow(uint32_t* pixels, int count, uint32_t argb) {
+SALON_VECTORISED static void BlendRow(uint32_t* pixels, int count, uint32_t argb) {
     const uint16_t alpha = static_cast<uint16_t>(argb >> 24);
     const uint16_t a = static_cast<uint16_t>(alpha + (alpha >> 7)), inv = static_cast<uint16_t>(256 - a);
     const uint16_t sb = static_cast<uint16_t>((argb & 0xFF) * a), sg = static_cast<uint16_t>(((argb >> 8) & 0xFF) * a),

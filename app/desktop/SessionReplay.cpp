@@ -1,7 +1,10 @@
 #include "app/desktop/SessionReplay.h"
 
+#include "engine/base/JsonText.h"
+
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/Session.h"
@@ -22,11 +25,12 @@ std::optional<RecordedSession> LoadRecordedInput(const std::filesystem::path& pa
         error = path.string() + ": cannot be read";
         return std::nullopt;
     }
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("input") || !j["input"].is_array()) {
-        error = path.string() + ": not a recorded session ({\"seed\": n, \"input\": [...]})";
+    std::optional<nlohmann::json> parsed = Engine::JsonText::Parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    if (!parsed || !parsed->is_object() || !parsed->contains("input") || !(*parsed)["input"].is_array()) {
+        error = path.string() + ": not a recorded session ({\"seed\": n, \"input\": [...]})" + (parsed ? "" : ": " + error);
         return std::nullopt;
     }
+    const nlohmann::json& j = *parsed;
     RecordedSession session;
     if (j.contains("seed") && j["seed"].is_number_unsigned()) session.seed = j["seed"].get<uint64_t>();
     constexpr int kLastKind = static_cast<int>(RecordedInput::Kind::Pause);

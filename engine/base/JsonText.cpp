@@ -51,7 +51,8 @@ std::string_view WithoutPrefix(std::string_view message) {
 
 std::optional<json> JsonText::Parse(std::string_view text, std::string& error, Options options) {
     std::vector<Level> levels;
-    auto track = [&](int, json::parse_event_t event, json& parsed) {
+    auto track = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (options.observe) options.observe(depth, event, parsed);
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ public:
     struct Options {
         bool comments = false;  // "//" and "/* */" comments are skipped
         int maxDepth = kMaxDepth;
+        // Sees every parse event, as nlohmann's parser callback does, for checks of its own.
+        std::function<void(int depth, nlohmann::json::parse_event_t event, const nlohmann::json& parsed)> observe;
     };
 
     // The value, or none with `error` saying what is wrong and at which field, e.g.

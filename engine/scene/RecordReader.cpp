@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Resources.h"
@@ -88,13 +89,10 @@ std::optional<nlohmann::json> ParseFile(const std::filesystem::path& file, const
         error = name + ": cannot be read" + detail;
         return std::nullopt;
     }
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        error = name + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    std::string reason;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(std::string(std::istreambuf_iterator<char>(in), {}), reason);
+    if (!parsed) error = name + ": not valid JSON (" + reason + ")";
+    return parsed;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/base/JsonText.h"
+
 #include <fstream>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,12 +22,9 @@ std::optional<json> ReadJson(const std::filesystem::path& path, const std::strin
         error = file + ": cannot read the file";
         return std::nullopt;
     }
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        error = file + ": invalid JSON: " + e.what();
-        return std::nullopt;
-    }
+    std::optional<json> parsed = JsonText::Parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    if (!parsed) error = file + ": invalid JSON: " + error;
+    return parsed;
 }
 }  // namespace
 

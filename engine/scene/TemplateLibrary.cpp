@@ -1,6 +1,9 @@
 #include "engine/scene/TemplateLibrary.h"
 
+#include "engine/base/JsonText.h"
+
 #include <fstream>
+#include <iterator>
 
 namespace Engine {
 
@@ -19,8 +22,10 @@ Template TemplateLibrary::Get(const std::string& name, std::string* error) {
         return fail("'" + name + "' is not a template name");
     std::ifstream in(m_ContentDirectory / file, std::ios::binary);
     if (!in) return fail("template '" + name + "': cannot read " + file);
-    auto tree = std::make_shared<nlohmann::json>(nlohmann::json::parse(in, nullptr, false));
-    if (tree->is_discarded()) return fail(file + ": invalid JSON");
+    std::string reason;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(std::string(std::istreambuf_iterator<char>(in), {}), reason);
+    if (!parsed) return fail(file + ": invalid JSON: " + reason);
+    auto tree = std::make_shared<nlohmann::json>(std::move(*parsed));
     if (!tree->is_object()) return fail(file + ": expected one object, found " + tree->type_name());
     m_Cache.emplace(name, tree);
     return {name, std::move(tree)};
