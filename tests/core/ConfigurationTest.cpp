@@ -109,15 +109,24 @@ TEST_F(ConfigurationTest, AFieldOfTheWrongKindKeepsItsDefaultAndIsReportedByFile
 TEST_F(ConfigurationTest, MalformedJsonIsReportedWithTheFileNameAndEveryNodeTakesItsDefaults) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
+        const char* detail;  // what the error says besides the file
     };
-    for (Case c : {Case{"truncated", R"({"CoreAssets": {"timeout": 5)"}, Case{"not an object", "[1, 2]"},
-                   Case{"empty", ""}, Case{"binary", "\x01\xff\xfe"}}) {
+    const Case cases[] = {
+        {"truncated", R"({"CoreAssets": {"timeout": 5)", "parse error"},
+        {"not an object", "[1, 2]", "must hold a JSON object"},
+        {"empty", "", "parse error"},
+        {"binary", "\x01\xff\xfe", "parse error"},
+        {"number out of range", R"({"CoreAssets": {"scale": 1e999}})", "'1e999' at field \"CoreAssets.scale\""},
+        {"nested too deep", R"({"CoreAssets": {"tags": )" + std::string(50000, '[') + std::string(50000, ']') + "}}",
+         "nested deeper than 256 levels at field \"CoreAssets.tags"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stored(c.text);
         LogCapture log;
         Config config = Open();
-        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, {(data.Path() / Config::FILE_NAME).string()}));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, {(data.Path() / Config::FILE_NAME).string(), c.detail}));
         EXPECT_FALSE(config.ContainsPropertyTreeKey("CoreAssets"));
         EXPECT_EQ(config.GetDeserializedPropertyTree<AssetsNode>().timeout, 60000);
         EXPECT_EQ(data.Read(Config::FILE_NAME), c.text);  // left for inspection, not overwritten
