@@ -23,7 +23,8 @@ FrameTimes RunTimed(Engine::Runtime& runtime, double seconds) {
     FrameTimes frames;
     frames.Reserve(static_cast<size_t>(seconds * 60.0) + 16);
     const double end = runtime.GetClock().UnscaledTime() + seconds - 1e-9;
-    while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) {
+    while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested() &&
+           runtime.Scenes().LoadFailure().empty()) {
         const auto start = std::chrono::steady_clock::now();
         runtime.Step();
         frames.Add(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -64,6 +65,10 @@ int RunHeadless(const char* executable, const Options& options) {
     const FrameTimes frameMicros = RunTimed(*runtime, options.seconds);
     runtime->Quit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (const std::string& failure = runtime->Scenes().LoadFailure(); !failure.empty()) {
+        std::fprintf(stderr, "salon: %s\n", failure.c_str());
+        return 2;
+    }
 
     const auto& clock = runtime->GetClock();
     double speedUp = wall > 0 ? clock.UnscaledTime() / wall : 0;

@@ -51,7 +51,12 @@ public:
             if (m_Config.skipStep && m_Config.skipStep(*m_Runtime, i)) continue;
             m_Trace.WriteEvent(*m_Runtime, "scenario_step", {{"index", i}, {"action", kStepKindNames.ToName(step.kind)}});
             std::string error;
-            if (!RunStep(step, error)) {
+            bool done = RunStep(step, error);
+            if (done && m_Runtime && !m_Runtime->Scenes().LoadFailure().empty()) {
+                done = false;  // the game cannot go on as scripted without its content
+                error = m_Runtime->Scenes().LoadFailure();
+            }
+            if (!done) {
                 m_Result.error = fmt::format("step {} ('{}'): {}", i, kStepKindNames.ToName(step.kind), error);
                 if (m_Runtime) m_Trace.WriteEvent(*m_Runtime, "scenario_failed", {{"index", i}, {"error", error}});
                 break;

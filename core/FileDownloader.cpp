@@ -181,7 +181,15 @@ const char* ToString(FileDownloadStatusCode code) {
 }
 
 FileDownloader::FileDownloader(FileUtility files, ::Engine::MainThreadQueue& mainThread, size_t maxConcurrent)
-    : m_Shared(std::make_shared<Detail::DownloaderShared>(std::move(files), mainThread, maxConcurrent)) {}
+    : m_Shared(std::make_shared<Detail::DownloaderShared>(std::move(files), mainThread, maxConcurrent)) {
+    // Nothing downloads yet, so every part file in the writable folders is a killed download's.
+    const FileLocations& where = m_Shared->files.Locations();
+    for (const fs::path& folder : {where.persistentDataPath, where.cachePath}) {
+        if (folder.empty()) continue;
+        if (size_t removed = ::Engine::HttpClient::RemoveStaleDownloads(folder))
+            Log::Info(fmt::format("FileDownloader: removed {} unfinished download(s) under {}", removed, folder.string()));
+    }
+}
 
 FileDownloader::~FileDownloader() = default;
 

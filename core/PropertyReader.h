@@ -111,10 +111,11 @@ private:
 // Writing gives every field; reading keeps the record's defaults for absent or unusable fields.
 #define VESTRA_PROPERTY_READ_ONE(field) reader.Field(tree, #field, record.field);
 #define VESTRA_PROPERTY_FIELDS(Type, ...)                                                                   \
-    friend void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {                     \
+    /* a record read only through ReadProperties leaves these unused */                                      \
+    [[maybe_unused]] friend void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {    \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                            \
     }                                                                                                       \
-    friend void from_json(const nlohmann::json& tree, Type& record) {                                       \
+    [[maybe_unused]] friend void from_json(const nlohmann::json& tree, Type& record) {                      \
         ::Vestra::PropertyReader reader;                                                                    \
         if (tree.is_object()) ReadProperties(tree, record, reader);                                         \
     }                                                                                                       \

@@ -43,13 +43,13 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
 void SceneManager::LoadScene(const std::string& name) {
     std::string error;
     if (auto load = Resolve(name, &error)) m_Pending = load;
-    else Log::Error("cannot load scene: {}", error);
+    else ReportLoadFailure("cannot load scene: " + error);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
     std::string error;
     if (auto load = Resolve(buildIndex, &error)) m_Pending = load;
-    else Log::Error("cannot load scene: {}", error);
+    else ReportLoadFailure("cannot load scene: " + error);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::QueueAsync(std::optional<PendingLoad> load, const std::string& error) {
@@ -60,6 +60,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::QueueAsync(std::optional<PendingLo
     } else {
         op->failed = op->isDone = true;
         op->error = error;
+        ReportLoadFailure("cannot load scene: " + error);
     }
     return op;
 }
@@ -92,7 +93,12 @@ void SceneManager::ApplyPending() {
         load.operation->progress = 1;
         load.operation->isDone = true;
     }
-    if (!ok) Log::Error("scene '{}' failed to load: {}", load.name, error);
+    if (!ok) ReportLoadFailure(fmt::format("scene '{}' failed to load: {}", load.name, error));
+}
+
+void SceneManager::ReportLoadFailure(const std::string& error) {
+    Log::Error("{}", error);
+    if (m_LoadFailure.empty()) m_LoadFailure = error;
 }
 
 bool SceneManager::Load(const PendingLoad& load, std::string* error) {

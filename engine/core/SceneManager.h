@@ -52,6 +52,12 @@ public:
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);
     bool HasPendingLoad() const { return m_Pending.has_value(); }
 
+    // The first scene or template load that failed while the game ran (empty when none): a
+    // headless run ends on it instead of playing on without the content.
+    const std::string& LoadFailure() const { return m_LoadFailure; }
+    // Logs the error and keeps the first one.
+    void ReportLoadFailure(const std::string& error);
+
     // After the new scene's creation handlers, before its first frame.
     Event<Scene&> SceneLoaded;
     Event<Scene&> SceneUnloaded;
@@ -81,6 +87,7 @@ private:
     Builder m_Builder;
     std::optional<PendingLoad> m_Pending;
     std::vector<std::unique_ptr<Scene>> m_Retired;
+    std::string m_LoadFailure;
 };
 
 }  // namespace Engine

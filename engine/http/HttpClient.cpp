@@ -80,4 +80,8 @@ void HttpClient::WorkerLoop() {
     }
 }
 
+std::size_t HttpClient::RemoveStaleDownloads(const std::filesystem::path& folder) {
+    return RemoveStaleDownloadParts(folder);
+}
+
 }  // namespace Engine

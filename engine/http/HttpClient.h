@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,12 @@ public:
     void CancelAll();
     // Requests queued or transferring (a finished one may still be running its callback).
     std::size_t PendingCount() const;
+
+    // A download writes "<file>.<tag>.part" and renames it into place once complete (file and
+    // folder flushed first); a process killed meanwhile leaves the part behind. This removes
+    // those anywhere under `folder` and returns how many: call it at start, before any download
+    // into that folder begins.
+    static std::size_t RemoveStaleDownloads(const std::filesystem::path& folder);
 
 private:
     struct Job {

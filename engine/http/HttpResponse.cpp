@@ -23,6 +23,8 @@ const char* ToString(HttpError error) {
             return "InvalidUrl";
         case HttpError::FileError:
             return "FileError";
+        case HttpError::TooLarge:
+            return "TooLarge";
         case HttpError::Other:
             return "Other";
     }

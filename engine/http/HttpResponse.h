@@ -10,13 +10,14 @@ namespace Engine {
 // Transport outcome. HTTP statuses are not errors: a 404 arrives with error None.
 enum class HttpError {
     None,
-    Timeout,     // connect or whole-transfer limit reached
+    Timeout,     // connect, stall or whole-transfer limit reached
     Cancelled,   // HttpTask::Cancel or the client shutting down
     Connection,  // resolve, connect, send or receive failed
     Truncated,   // the connection closed before the announced body length arrived
     TooManyRedirects,
     InvalidUrl,  // malformed, or a scheme other than http/https
     FileError,   // the download file could not be written or moved into place
+    TooLarge,    // the body was over HttpRequest::maxBodyBytes
     Other,
 };
 

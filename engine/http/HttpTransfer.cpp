@@ -1,10 +1,14 @@
 #include "engine/http/HttpTransfer.h"
 
+#include "engine/base/FileSync.h"
 #include "engine/http/HttpTaskState.h"
+
+#include <unistd.h>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -52,6 +56,16 @@ std::string_view Trim(std::string_view s) {
 
 long Millis(double seconds) {
     return seconds > 0 ? std::lround(seconds * 1000.0) : 0;
+}
+
+bool IsDownloadPart(const fs::path& file) {
+    // "<destination>.<hex tag>.part", as TempPathFor names them.
+    const std::string name = file.filename().string();
+    if (!name.ends_with(".part")) return false;
+    const std::string stem = name.substr(0, name.size() - 5);
+    const size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == stem.size()) return false;
+    return stem.find_first_not_of("0123456789abcdef", dot + 1) == std::string::npos;
 }
 
 // Unique among live transfers so a cancelled download still cleaning up cannot collide with
@@ -107,7 +121,8 @@ public:
         curl_multi_remove_handle(rawMulti, m_Easy.get());
 
         CollectInfo();
-        CloseFile();
+        // Only a file about to be moved into place needs to reach the disk first.
+        CloseFile(finished && code == CURLE_OK);
         bool cancelled = !finished || (code != CURLE_OK && m_State.IsCancelled());
         if (cancelled) {
             Fail(HttpError::Cancelled, "cancelled");
@@ -143,6 +158,10 @@ private:
         set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(m_Request.timeoutSeconds)));
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                              Millis(m_Request.connectTimeoutSeconds)));
+        if (m_Request.stallSeconds > 0) {
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(m_Request.stallSeconds))));
+        }
         set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_Headers.get()));
         set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_ErrorBuffer));
         set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
@@ -185,6 +204,7 @@ private:
                 return 0;
             }
         } else {
+            if (self.m_Response.body.size() + bytes > self.m_Request.maxBodyBytes) return self.RefuseBody();
             self.m_Response.body.append(data, bytes);
         }
         self.m_Received += int64_t(bytes);
@@ -202,7 +222,15 @@ private:
         long status = 0;
         curl_easy_getinfo(m_Easy.get(), CURLINFO_RESPONSE_CODE, &status);
         if (Downloading() && status >= 200 && status < 300) return OpenFile();
+        if (m_Expected > 0 && uint64_t(m_Expected) > m_Request.maxBodyBytes) return RefuseBody() != 0;
         return true;
+    }
+
+    // Ends the transfer (a 0 from the body callback) with the memory freed.
+    size_t RefuseBody() {
+        m_TooLarge = true;
+        std::string().swap(m_Response.body);
+        return 0;
     }
 
     bool OpenFile() {
@@ -221,8 +249,10 @@ private:
         return true;
     }
 
-    void CloseFile() {
+    void CloseFile(bool sync) {
         if (!m_File) return;
+        if (sync && (std::fflush(m_File.get()) != 0 || ::fsync(::fileno(m_File.get())) != 0) && m_FileError.empty())
+            m_FileError = fmt::format("syncing {} failed: {}", m_TempPath.string(), std::strerror(errno));
         if (std::fclose(m_File.release()) != 0 && m_FileError.empty()) {
             m_FileError =
                 fmt::format("closing {} failed: {}", m_TempPath.string(), std::strerror(errno));
@@ -235,7 +265,7 @@ private:
         std::error_code ec;
         if (m_Response.Succeeded()) {
             // An empty body never reached OnBody, so the file does not exist yet.
-            if (m_TempPath.empty() && OpenFile()) CloseFile();
+            if (m_TempPath.empty() && OpenFile()) CloseFile(true);
             if (!m_FileError.empty()) {
                 Fail(HttpError::FileError, m_FileError);
             } else {
@@ -246,6 +276,9 @@ private:
                                      m_Request.downloadPath.string(), ec.message()));
                 } else {
                     m_TempPath.clear();
+                    if (!FileSync::FolderOf(m_Request.downloadPath))
+                        Fail(HttpError::FileError, fmt::format("cannot sync the folder of {}: {}",
+                                                               m_Request.downloadPath.string(), std::strerror(errno)));
                 }
             }
         }
@@ -282,6 +315,7 @@ private:
             case CURLE_PEER_FAILED_VERIFICATION:
                 return HttpError::Connection;
             case CURLE_WRITE_ERROR:
+                if (m_TooLarge) return HttpError::TooLarge;
                 return m_FileError.empty() ? HttpError::Other : HttpError::FileError;
             default:
                 return HttpError::Other;
@@ -289,6 +323,8 @@ private:
     }
 
     std::string Detail(CURLcode code) const {
+        if (code == CURLE_WRITE_ERROR && m_TooLarge)
+            return fmt::format("the answer is larger than the {} bytes kept in memory", m_Request.maxBodyBytes);
         if (code == CURLE_WRITE_ERROR && !m_FileError.empty()) return m_FileError;
         return m_ErrorBuffer[0] ? std::string(m_ErrorBuffer) : curl_easy_strerror(code);
     }
@@ -315,12 +351,24 @@ private:
     fs::path m_TempPath;
     std::string m_FileError;
     bool m_BodyStarted = false;
+    bool m_TooLarge = false;
     int64_t m_Received = 0;
     int64_t m_Expected = -1;
     char m_ErrorBuffer[CURL_ERROR_SIZE];
 };
 
 }  // namespace
+
+size_t RemoveStaleDownloadParts(const fs::path& folder) {
+    size_t removed = 0;
+    std::error_code ec;
+    auto options = fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && IsDownloadPart(it->path()) && fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
 
 bool EnsureCurlInitialized() {
     static const CurlGlobal global;

@@ -8,8 +8,8 @@
 namespace Engine {
 
 namespace {
-InstantiateResult Failed(const std::string& name, std::string error) {
-    Log::Error("cannot instantiate template '{}': {}", name, error);
+InstantiateResult Failed(Runtime& runtime, const std::string& name, std::string error) {
+    runtime.Scenes().ReportLoadFailure("cannot instantiate template '" + name + "': " + error);
     return {nullptr, std::move(error)};
 }
 }  // namespace
@@ -20,7 +20,7 @@ InstantiateResult Instantiate(Runtime& runtime, const Template& t, GameObject* p
     GameObject* root = builder.AddTemplate(t, parent);
     if (!root || !builder.ReadFields()) {
         builder.Discard();
-        return Failed(t.name, builder.Error());
+        return Failed(runtime, t.name, builder.Error());
     }
     if (position) root->GetTransform().SetPosition(*position);
     if (rotation) root->GetTransform().SetRotation(*rotation);
@@ -32,10 +32,10 @@ InstantiateResult Instantiate(Runtime& runtime, const Template& t, GameObject* p
 InstantiateResult Instantiate(Runtime& runtime, const std::string& templateName, GameObject* parent,
                               std::optional<Vector3> position, std::optional<Quaternion> rotation) {
     TemplateLibrary* library = runtime.GetSystem<TemplateLibrary>();
-    if (!library) return Failed(templateName, "no template library (SceneLoader::Install)");
+    if (!library) return Failed(runtime, templateName, "no template library (SceneLoader::Install)");
     std::string error;
     Template t = library->Get(templateName, &error);
-    if (!t) return Failed(templateName, error);
+    if (!t) return Failed(runtime, templateName, error);
     return Instantiate(runtime, t, parent, position, rotation);
 }
 

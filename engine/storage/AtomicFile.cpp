@@ -1,5 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
+#include "engine/base/FileSync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,14 +54,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool SyncFolderOf(const fs::path& file, std::string& error) {
-    fs::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) {
-        error = Failure("sync folder", folder);
-        return false;
-    }
-    return true;
+    if (FileSync::FolderOf(file)) return true;
+    error = Failure("sync folder", file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    return false;
 }
 
 bool WriteSynced(const fs::path& path, std::string_view bytes, std::string& error) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -55,4 +57,60 @@ TEST(HeadlessRunner, HelpListsEveryOptionAndBadOptionsFail) {
     Result badScene = RunSalon("--headless --quiet --seconds 1 --scene 99 --data-dir " + TempDir("scene"));
     EXPECT_NE(badScene.status, 0);
     EXPECT_NE(badScene.output.find("build index 99"), std::string::npos) << badScene.output;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the shipped content next to a link to the binary, with one file made unreadable.
+std::string BrokenInstall(const std::string& name, const std::string& brokenFile) {
+    const fs::path root = TempDir(("broken-" + name).c_str());
+    const fs::path shipped = fs::path(SALON_SOURCE_DIR) / "content";
+    const fs::path broken = shipped / brokenFile;
+    fs::create_directories(root / "content");
+    for (const auto& folder : fs::directory_iterator(shipped)) {
+        const fs::path target = root / "content" / folder.path().filename();
+        if (folder.path() != broken.parent_path()) {
+            fs::create_directory_symlink(folder.path(), target);
+            continue;
+        }
+        fs::create_directory(target);
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path() != broken) {
+                fs::create_symlink(file.path(), target / file.path().filename());
+                continue;
+            }
+            std::ifstream in(file.path());
+            std::string text(std::istreambuf_iterator<char>(in), {});
+            text.replace(text.find('{'), 1, R"({"broken": 1e999, )");
+            std::ofstream(target / file.path().filename()) << text;
+        }
+    }
+    std::error_code ec;
+    fs::create_hard_link(fs::path(SALON_TEST_BINARY_DIR) / "app/salon", root / "salon", ec);
+    if (ec) fs::copy_file(fs::path(SALON_TEST_BINARY_DIR) / "app/salon", root / "salon");
+    return root.string();
+}
+
+}  // namespace
+
+TEST(HeadlessRunner, ContentThatFailsToLoadWhilePlayingEndsTheRunWithItsError) {
+    for (const char* file : {"scenes/Salon.json", "templates/Customer_Male.json"}) {
+        SCOPED_TRACE(file);
+        const std::string root = BrokenInstall(fs::path(file).stem().string(), file);
+        std::string cmd = root + "/salon --headless --quiet --seconds 60 --data-dir " + root + "/data 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), pipe.get())) out.append(buf.data(), n);
+        const int status = pclose(pipe.release());
+        EXPECT_NE(WEXITSTATUS(status), 0) << out;
+        EXPECT_NE(out.find(std::string("salon: ")), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(file) + ": invalid JSON: number overflow parsing '1e999' at field \"broken\""),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("frames="), std::string::npos) << out;
+        fs::remove_all(root);
+    }
 }

@@ -246,3 +246,19 @@ TEST(FrameworkDownloader, DeliversToTheFrameLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileDownloaderTest, ANewDownloaderRemovesThePartsKilledDownloadsLeft) {
+    root.Write("data/levels/level3.json.5e1f0a.part", "half");
+    root.Write("cache/icon.png.77.part", "half");
+    root.Write("data/levels/level2.json", "kept");
+    FileDownloader next(FileUtility(FileLocations{.persistentDataPath = root.Path() / "data",
+                                                  .cachePath = root.Path() / "cache"}),
+                        queue);
+    EXPECT_FALSE(root.Exists("data/levels/level3.json.5e1f0a.part"));
+    EXPECT_FALSE(root.Exists("cache/icon.png.77.part"));
+    EXPECT_TRUE(root.Exists("data/levels/level2.json"));
+}
+
+}  // namespace

@@ -201,6 +201,60 @@ TEST_F(HttpClientTest, FailedDownloadLeavesTheDestinationUntouched) {
     }
 }
 
+TEST_F(HttpClientTest, ABodyOverTheMemoryCapFailsInsteadOfGrowing) {
+    HttpTest::RawHttpServer unannounced("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(200000, 'a'));
+    struct Case {
+        std::string url;
+        size_t cap;
+        HttpError error;
+    };
+    const Case cases[] = {
+        {m_Server.Url("/blob"), 100000, HttpError::TooLarge},         // refused on its Content-Length
+        {unannounced.Url("/big"), 100000, HttpError::TooLarge},       // refused as it grows past the cap
+        {m_Server.Url("/blob"), kBlobSize, HttpError::None},          // exactly the cap fits
+    };
+    EXPECT_EQ(HttpRequest{}.maxBodyBytes, 64u * 1024 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " cap " + std::to_string(c.cap));
+        HttpResponse r = m_Client.Get({.url = c.url, .maxBodyBytes = c.cap});
+        EXPECT_EQ(r.error, c.error) << ToString(r.error) << ": " << r.errorMessage;
+        if (c.error == HttpError::None) {
+            EXPECT_EQ(r.body, m_Server.Blob());
+            continue;
+        }
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_NE(r.errorMessage.find(c.url), std::string::npos) << r.errorMessage;
+        EXPECT_NE(r.errorMessage.find("larger than the 100000 bytes kept in memory"), std::string::npos)
+            << r.errorMessage;
+    }
+}
+
+TEST_F(HttpClientTest, ARequestThatStallsTimesOutEvenWithoutATransferLimit) {
+    EXPECT_GT(HttpRequest{}.stallSeconds, 0);
+    for (bool download : {false, true}) {
+        SCOPED_TRACE(download ? "download" : "in memory");
+        // The server holds its answer back; neither request has a whole-transfer limit.
+        HttpRequest request{.url = m_Server.Url("/sleep"), .timeoutSeconds = 0, .stallSeconds = 1};
+        if (download) request.downloadPath = m_Dir / "late.bin";
+        HttpResponse r = m_Client.Get(request);
+        EXPECT_EQ(r.error, HttpError::Timeout) << ToString(r.error) << ": " << r.errorMessage;
+        EXPECT_NE(r.errorMessage.find("/sleep"), std::string::npos) << r.errorMessage;
+        EXPECT_TRUE(DirEntries().empty());
+    }
+    m_Server.Release();
+}
+
+TEST_F(HttpClientTest, PartsOfKilledDownloadsAreRemovedAndNothingElse) {
+    fs::create_directories(m_Dir / "sub");
+    for (const char* name : {"asset.bin.1f3a.part", "sub/level.json.deadbeef0042.part", "keep.part",
+                             "notes.txt", "odd.bin.xyz.part", "asset.bin"})
+        WriteFile(m_Dir / name, "x");
+    EXPECT_EQ(HttpClient::RemoveStaleDownloads(m_Dir), 2u);
+    EXPECT_EQ(DirEntries(), (std::set<std::string>{"asset.bin", "keep.part", "notes.txt", "odd.bin.xyz.part", "sub"}));
+    EXPECT_TRUE(fs::is_empty(m_Dir / "sub"));
+    EXPECT_EQ(HttpClient::RemoveStaleDownloads(m_Dir / "absent"), 0u);
+}
+
 TEST_F(HttpClientTest, CancelStopsAnInFlightDownloadPromptly) {
     struct Case {
         const char* path;
