@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <string>
 
 #include "app/FrameTimes.h"
 #include "app/HeadlessRunner.h"
@@ -42,16 +40,48 @@ bool HasDisplay() {
 
 using Micros = std::chrono::duration<float, std::micro>;
 
+// Each SDL object has one owner, which frees it with SDL's own function.
+template <auto Free>
+struct SdlFree {
+    template <typename T>
+    void operator()(T* object) const {
+        Free(object);
+    }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlFree<&SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlFree<&SDL_DestroyRenderer>>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlFree<&SDL_FreeSurface>>;
+
+// SDL's video and events for as long as it lives; declared before the objects made with it, so
+// SDL_Quit runs after they are freed.
+class SdlVideo {
+public:
+    SdlVideo() : m_Ready(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~SdlVideo() {
+        if (m_Ready) SDL_Quit();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool Ready() const { return m_Ready; }
+
+private:
+    bool m_Ready;
+};
+
+int PlayHeadless(const char* executable, const Options& options) {
+    Options headless = options;
+    headless.autoplay = true;
+    return RunHeadless(executable, headless);
+}
+
 // The scissors of the splash screen, as the window's icon in the task bar.
 void SetWindowIcon(SDL_Window* window, const std::filesystem::path& contentDirectory) {
     const auto picture = Engine::Resources(contentDirectory).LoadPicture("UI/Icon_Scissors");
     if (!picture) return;
     auto pixels = picture->pixels;  // SDL wants writable pixels, though it only reads the icon
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture->width, picture->height, 32, picture->width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
+    SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture->width, picture->height, 32,
+                                                       picture->width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (icon) SDL_SetWindowIcon(window, icon.get());
 }
 
 void RunFor(Engine::Runtime& runtime, double seconds) {
@@ -59,26 +89,14 @@ void RunFor(Engine::Runtime& runtime, double seconds) {
     while (runtime.GetClock().UnscaledTime() < end && !runtime.QuitRequested()) runtime.Step();
 }
 
-}  // namespace
-
-namespace {
-
 // A software renderer on a plain surface: it needs no video driver and no display.
 struct OffscreenTarget {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)};
+    RendererPtr renderer{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};  // after the surface
 
     OffscreenTarget() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!renderer) std::fprintf(stderr, "salon: cannot create a software renderer: %s\n", SDL_GetError());
     }
-    ~OffscreenTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    OffscreenTarget(const OffscreenTarget&) = delete;
-    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 };
 
 }  // namespace
@@ -95,10 +113,10 @@ int RunScreenshot(const char* executable, const Options& options) {
     if (!target.renderer) return 2;
     int status = 0;
     {
-        FramePainter painter(target.renderer, target.surface);
+        FramePainter painter(target.renderer.get(), target.surface.get());
         if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
         painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight});
-        SDL_RenderPresent(target.renderer);
+        SDL_RenderPresent(target.renderer.get());
         if (!WritePng(options.screenshot.string(), *target.surface)) {
             std::fprintf(stderr, "salon: cannot write %s\n", options.screenshot.string().c_str());
             status = 2;
@@ -123,7 +141,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
     FrameTimes frameMicros, renderMicros;
     {
         // One step and one picture per frame, as a 60 Hz display would draw them.
-        FramePainter painter(target.renderer, target.surface);
+        FramePainter painter(target.renderer.get(), target.surface.get());
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double end = runtime->GetClock().UnscaledTime() + options.seconds - 1e-9;
         while (runtime->GetClock().UnscaledTime() < end && !runtime->QuitRequested()) {
@@ -133,7 +151,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
             current = FrameSnapshot::Capture(*runtime);
             const auto paint = std::chrono::steady_clock::now();
             painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, 0.5f), {kWidth, kHeight});
-            SDL_RenderPresent(target.renderer);
+            SDL_RenderPresent(target.renderer.get());
             const auto painted = std::chrono::steady_clock::now();
             renderMicros.Add(Micros(painted - paint).count());
             frameMicros.Add(Micros(painted - work).count());
@@ -150,41 +168,35 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
 int RunWindow(const char* executable, const Options& options) {
     if (!HasDisplay()) {
         if (!options.quiet) std::fprintf(stderr, "salon: no display found; playing headless with the autopilot\n");
-        Options headless = options;
-        headless.autoplay = true;
-        return RunHeadless(executable, headless);
+        return PlayHeadless(executable, options);
     }
     const auto launched = std::chrono::steady_clock::now();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Declared in the order they are made, so they are freed in reverse: the game first, SDL last.
+    SdlVideo video;
+    if (!video.Ready()) {
         std::fprintf(stderr, "salon: cannot open a window (%s); playing headless\n", SDL_GetError());
-        Options headless = options;
-        headless.autoplay = true;
-        return RunHeadless(executable, headless);
+        return PlayHeadless(executable, options);
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_Window* window = SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = WindowRenderer::Create(window);
-    if (!renderer) {
+    WindowPtr windowOwner(SDL_CreateWindow("Salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    RendererPtr rendererOwner(windowOwner ? WindowRenderer::Create(windowOwner.get()) : nullptr);
+    if (!rendererOwner) {
         std::fprintf(stderr, "salon: cannot create a renderer: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
         return 2;
     }
+    SDL_Window* window = windowOwner.get();
+    SDL_Renderer* renderer = rendererOwner.get();
     int width = kWidth, height = kHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     std::string error;
     auto runtime = StartSession(executable, options, {static_cast<float>(width), static_cast<float>(height)}, error);
     if (!runtime) {
         std::fprintf(stderr, "salon: %s\n", error.c_str());
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 2;
     }
     SetWindowIcon(window, runtime->Config().contentDirectory);
-    int status = 0;
     {
         FramePainter painter(renderer);
         FramePacer pacer(window, WindowRenderer::WaitsForVsync(renderer));
@@ -203,7 +215,6 @@ int RunWindow(const char* executable, const Options& options) {
         renderMicros.Reserve(1 << 16);
         while (running && !runtime->QuitRequested()) {
             SDL_Event e;
-            const Engine::Vector2 windowSize{static_cast<float>(width), static_cast<float>(height)};
             int windowW = width, windowH = height;
             SDL_GetWindowSize(window, &windowW, &windowH);
             const Engine::Vector2 logical{static_cast<float>(windowW), static_cast<float>(windowH)};
@@ -238,7 +249,6 @@ int RunWindow(const char* executable, const Options& options) {
                 if (overlays.HandleClick(e, logical, *runtime)) continue;
                 input.Handle(e, *runtime, logical);
             }
-            (void)windowSize;
             const auto now = std::chrono::steady_clock::now();
             accumulator += std::chrono::duration<double>(now - last).count();
             last = now;
@@ -282,10 +292,7 @@ int RunWindow(const char* executable, const Options& options) {
         SaveRecordedInput(input.Recorded(), runtime->Config().dataDirectory / "last-session-input.json", options.seed);
         runtime->Quit();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return status;
+    return 0;
 }
 
 }  // namespace Salon::Desktop
