@@ -376,3 +376,21 @@ TEST(ScenarioRunner, TheAutopilotBuildsTheSalonAndARestartKeepsItsProgress) {
 }
 
 }  // namespace
+
+TEST(ScenarioRunner, ASceneThatFailsToLoadMidRunFailsTheStepItHappenedIn) {
+    PlayerOnAFloor world;
+    Salon::ScenarioConfig config;
+    config.contentDirectory = world.content.path;
+    std::vector<size_t> done;
+    config.afterStep = [&](Engine::Runtime& rt, size_t step) {
+        done.push_back(step);
+        if (step == 0) rt.Scenes().LoadScene("Gone");  // applied at the next frame, and it fails
+    };
+    auto script = Script(R"({"steps": [{"wait": 0.5}, {"wait": 0.5}, {"wait": 0.5}]})");
+    std::ostringstream trace;
+    Salon::ScenarioResult result = Salon::PlayScenario(script, config, trace);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(done, std::vector<size_t>{0});
+    EXPECT_NE(result.error.find("step 1 ('wait'): scene 'Gone' failed to load: scenes/Gone.json"), std::string::npos)
+        << result.error;
+}
