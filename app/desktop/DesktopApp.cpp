@@ -19,6 +19,7 @@
 #include "app/desktop/SessionReplay.h"
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/WindowRenderer.h"
+#include "engine/base/FreeWith.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/UISystem.h"
 
@@ -41,16 +42,9 @@ bool HasDisplay() {
 using Micros = std::chrono::duration<float, std::micro>;
 
 // Each SDL object has one owner, which frees it with SDL's own function.
-template <auto Free>
-struct SdlFree {
-    template <typename T>
-    void operator()(T* object) const {
-        Free(object);
-    }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, SdlFree<&SDL_DestroyWindow>>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, SdlFree<&SDL_DestroyRenderer>>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SdlFree<&SDL_FreeSurface>>;
+using WindowPtr = std::unique_ptr<SDL_Window, Engine::FreeWith<&SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, Engine::FreeWith<&SDL_DestroyRenderer>>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, Engine::FreeWith<&SDL_FreeSurface>>;
 
 // SDL's video and events for as long as it lives; declared before the objects made with it, so
 // SDL_Quit runs after they are freed.

@@ -1,5 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include "engine/base/FreeWith.h"
+
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -27,13 +29,6 @@ protected:
     }
 };
 
-template <auto Free>
-struct FreeWith {
-    template <typename T>
-    void operator()(T* p) const {
-        Free(p);
-    }
-};
 using HeightfieldPtr = std::unique_ptr<rcHeightfield, FreeWith<&rcFreeHeightField>>;
 using CompactPtr = std::unique_ptr<rcCompactHeightfield, FreeWith<&rcFreeCompactHeightfield>>;
 using ContoursPtr = std::unique_ptr<rcContourSet, FreeWith<&rcFreeContourSet>>;

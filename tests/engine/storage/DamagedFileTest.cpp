@@ -13,7 +13,6 @@ using Engine::LogLevel;
 using Engine::StorageWriter;
 using nlohmann::json;
 namespace fs = std::filesystem;
-using DamagedFileTest = StorageTest::Fixture;
 
 // Each store kind as one session that commits a generation, and one that reads it back (-1: empty).
 struct StoreKind {
@@ -76,6 +75,19 @@ const Damage kDamages[] = {
      "nested deeper than"},
 };
 
+class DamagedFileTest : public StorageTest::Fixture {
+protected:
+    // After a restore from the backup the main file is whole again: it reads back without a
+    // warning and takes the next generation.
+    void ExpectSoundAgain(const StoreKind& kind, const fs::path& path) {
+        ClearLog();
+        EXPECT_EQ(kind.read(path), 1);
+        EXPECT_TRUE(LogLines(LogLevel::Warning).empty());
+        ASSERT_TRUE(kind.write(path, 3));
+        EXPECT_EQ(kind.read(path), 3);
+    }
+};
+
 // Runs the case in its own folder so that every file it leaves can be checked.
 fs::path CaseFolder(const fs::path& root, const StoreKind& kind, const Damage& damage) {
     fs::path folder = root / (std::string(kind.name) + " " + damage.name);
@@ -97,11 +109,7 @@ TEST_F(DamagedFileTest, DamagedFileIsMovedAsideAndItsBackupUsed) {
             EXPECT_EQ(kind.read(path), 1);
             EXPECT_EQ(ReadRaw(path.string() + ".corrupt"), damaged);
             EXPECT_TRUE(Logged(LogLevel::Warning, {path.string(), damage.reason}));
-            ClearLog();
-            EXPECT_EQ(kind.read(path), 1);  // the main file was restored from the backup
-            EXPECT_TRUE(LogLines(LogLevel::Warning).empty());
-            ASSERT_TRUE(kind.write(path, 3));
-            EXPECT_EQ(kind.read(path), 3);
+            ExpectSoundAgain(kind, path);
         }
     }
 }
@@ -161,13 +169,8 @@ TEST_F(DamagedFileTest, MissingOrUnreadableFileIsRestoredFromItsBackup) {
 
             EXPECT_EQ(kind.read(path), 1);
             EXPECT_TRUE(Logged(LogLevel::Warning, {path.string(), loss.name, "restored from its backup"}));
-            if (fs::is_regular_file(path)) {
-                ClearLog();
-                EXPECT_EQ(kind.read(path), 1);  // the main file was rewritten from the backup
-                EXPECT_TRUE(LogLines(LogLevel::Warning).empty());
-                ASSERT_TRUE(kind.write(path, 3));
-                EXPECT_EQ(kind.read(path), 3);
-            }
+            // A folder in the file's place cannot be replaced by a file, so only a lost file is rewritten.
+            if (fs::is_regular_file(path)) ExpectSoundAgain(kind, path);
         }
     }
 }

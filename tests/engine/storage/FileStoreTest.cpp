@@ -112,10 +112,6 @@ TEST_F(FileStoreTest, DeleteFileRemovesFileAndBackupAndAQueuedCommit) {
     EXPECT_FALSE(store.FileExists());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FileStoreTest, ValueTooDeepToSaveIsAnErrorAndThePreviousFileStays) {
     const auto path = File("gameData.es3");
     StorageWriter writer;
