@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 
 namespace Platform {
@@ -142,14 +144,13 @@ void PlatformSettings::ApplyFile(const std::filesystem::path& file, bool optiona
     }
     std::ostringstream text;
     text << in.rdbuf();
-    json layer;
-    try {
-        layer = json::parse(text.str());
-    } catch (const json::exception& e) {
-        Engine::Log::Warning("{}: not valid JSON ({}); ignored", file.string(), e.what());
+    std::string error;
+    std::optional<json> layer = Engine::JsonText::Parse(text.str(), error);
+    if (!layer) {
+        Engine::Log::Warning("{}: not valid JSON ({}); ignored", file.string(), error);
         return;
     }
-    Apply(layer, file.string());
+    Apply(*layer, file.string());
 }
 
 PlatformSettings PlatformSettings::Load(const std::filesystem::path& contentDirectory,
