@@ -80,9 +80,8 @@ bool StorageWriter::Flush() {
     uint64_t startAttempt = m_Attempts;
     m_RetryThrough = std::max(m_RetryThrough, startAttempt);
     m_WorkReady.notify_one();
-    uint64_t rejectedBefore = m_Stats.rejected;
     m_JobDone.wait(lock, [&] { return FlushDone(target, startAttempt); });
-    return m_Stats.rejected == rejectedBefore && std::none_of(m_Jobs.begin(), m_Jobs.end(), [&](const auto& entry) { return entry.second.oldestSeq <= target; });
+    return m_Rejected.empty() && std::none_of(m_Jobs.begin(), m_Jobs.end(), [&](const auto& entry) { return entry.second.oldestSeq <= target; });
 }
 
 StorageWriter::Stats StorageWriter::GetStats() const {
@@ -148,6 +147,7 @@ void StorageWriter::Run() {
                 error = e.what();
             }
         }
+        const fs::path path = node.key();
         if (ok) {
             node = {};
         } else if (rejected) {
@@ -163,9 +163,11 @@ void StorageWriter::Run() {
         m_InFlightSeq = 0;
         if (ok) {
             ++m_Stats.written;
+            m_Rejected.erase(path);
         } else if (rejected) {
             ++m_Stats.failed;
             ++m_Stats.rejected;
+            m_Rejected.insert(path);
         } else {
             ++m_Stats.failed;
             auto retryAt = std::chrono::steady_clock::now() + RetryDelay(job.failures);

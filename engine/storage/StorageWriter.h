@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -51,7 +52,8 @@ public:
     // Queues removal of the file; it replaces any snapshot of that file not yet written.
     void Remove(const std::filesystem::path& path);
     // Blocks until everything submitted so far is on disk. False when a write failed during the
-    // wait (it was retried once for this call and stays queued) or a snapshot was rejected.
+    // wait (it was retried once for this call and stays queued), or while a file's newest snapshot
+    // was rejected and nothing newer has been written since.
     bool Flush();
     Stats GetStats() const;
 
@@ -83,6 +85,7 @@ private:
     uint64_t m_InFlightSeq = 0;     // oldestSeq of the job being written, 0 when idle
     uint64_t m_RetryThrough = 0;    // jobs that failed in attempts up to this one skip their back-off
     bool m_Stop = false;
+    std::set<std::filesystem::path> m_Rejected;  // files whose last snapshot was rejected
     Stats m_Stats;
     std::thread m_Thread;  // last: starts after every field above exists
 };
