@@ -148,7 +148,8 @@ void Runtime::IndexComponent(Component& c) {
 void Runtime::ForgetUnbuilt(Scene& scene) {
     for (auto& o : scene.m_Objects)
         for (auto& c : o->m_Components) {
-            auto& members = m_TypeBuckets[m_BucketOfType.at(std::type_index(typeid(*c)))]->members;
+            const Component& component = *c;  // typeid of a plain reference: no call inside it
+            auto& members = m_TypeBuckets[m_BucketOfType.at(std::type_index(typeid(component)))]->members;
             std::erase(members, c.get());
         }
 }
