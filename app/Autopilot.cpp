@@ -350,7 +350,7 @@ bool Autopilot::TaskDone(Engine::Runtime& runtime, double now) {
         }
         case TaskKind::Serve: {
             auto* chair = static_cast<SalonChair*>(subject);
-            if (chair->IsBusy || !chair->IsCustomerReady) return true;
+            if (chair->IsBusy() || !chair->IsCustomerReady()) return true;
             if (!stack || CountItems(*stack, chair->CheckCustomerServiceRequestForAIStylist()) == 0) return true;
             // Inside the zone with the item and nothing started: leave and come back later.
             if (arrived && now - m_Task.arrivedAt > 1.0) {
@@ -481,7 +481,7 @@ Autopilot::Task Autopilot::ChooseTask(Engine::Runtime& runtime, Engine::Vector3 
     std::vector<SalonChair*> waiting;
     if (salon)
         for (const auto& ref : salon->SalonChairs())
-            if (SalonChair* chair = ref.Get(); chair && Usable(chair) && chair->IsCustomerReady && !chair->IsBusy)
+            if (SalonChair* chair = ref.Get(); chair && Usable(chair) && chair->IsCustomerReady() && !chair->IsBusy())
                 waiting.push_back(chair);
     if (stack) {
         SalonChair* best = nullptr;
@@ -489,7 +489,7 @@ Autopilot::Task Autopilot::ChooseTask(Engine::Runtime& runtime, Engine::Vector3 
         for (SalonChair* chair : waiting) {
             if (IsGivenUp(chair, now) || CountItems(*stack, chair->CheckCustomerServiceRequestForAIStylist()) == 0) continue;
             // A chair a stylist is walking to is served last.
-            float d = FlatDistance(position, chair->GetTransform().Position()) + (chair->IsAssignedToAIStylist ? 100.f : 0.f);
+            float d = FlatDistance(position, chair->GetTransform().Position()) + (chair->IsAssignedToAIStylist() ? 100.f : 0.f);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = chair;
@@ -544,7 +544,7 @@ Autopilot::Task Autopilot::ChooseTask(Engine::Runtime& runtime, Engine::Vector3 
         for (ServiceType type : {ServiceType::HAIRCUT, ServiceType::DYE}) {
             int need = 0;
             for (SalonChair* chair : waiting)
-                if (!chair->IsAssignedToAIStylist && chair->CheckCustomerServiceRequestForAIStylist() == type) ++need;
+                if (!chair->IsAssignedToAIStylist() && chair->CheckCustomerServiceRequestForAIStylist() == type) ++need;
             if (need == 0 || CountItems(*stack, type) >= need) continue;
             if (StackCounterZone* zone = stackCounterFor(type)) {
                 Task t = make(TaskKind::Fetch, *zone, TargetFor(zone->GetGameObject()));

@@ -10,6 +10,7 @@
 #include "idle_arcade/MapManager.h"
 #include "idle_arcade/MapTile.h"
 #include "idle_arcade/UpgradeManager.h"
+#include "idle_arcade/UpgradePurchase.h"
 
 namespace Salon {
 
@@ -49,17 +50,10 @@ void DebugTools::OnBeginFrame(Engine::Runtime& runtime) {
 }
 
 int DebugTools::RaiseEveryUpgrade() {
-    auto& upgrades = TarvoSDK::ExistingInstance()->GetManager<IdleArcade::UpgradeManager>();
     int raised = 0;
-    for (IdleArcade::Upgradable upgradable : IdleArcade::kAllUpgradables) {
-        if (!upgrades.HasConfigFor(upgradable)) continue;
-        const int maxLevel = upgrades.ConfigForUpgradable(upgradable).MaxUpgradeLevel;
-        // Level by level, so that every listener hears each step as it would from the panels.
-        while (upgrades.GetCurrentLevelForUpgradable(upgradable) < maxLevel) {
-            upgrades.IncrementUpgradableLevel(upgradable);
-            ++raised;
-        }
-    }
+    // Level by level, so that every listener hears each step as it would from the panels.
+    for (IdleArcade::Upgradable upgradable : IdleArcade::kAllUpgradables)
+        while (IdleArcade::UpgradePurchase(upgradable, IdleArcade::UpgradePurchase::Means::FREE).Execute()) ++raised;
     return raised;
 }
 

@@ -16,7 +16,21 @@ void DBManager::Init() {
     m_Store->LoadFileToCache();
 }
 
+DBManager::CommitHold::CommitHold(DBManager* db) : m_DB(db) {
+    if (m_DB) ++m_DB->m_Holds;
+}
+
+DBManager::CommitHold::~CommitHold() {
+    if (!m_DB || --m_DB->m_Holds > 0 || !m_DB->m_CommitHeld) return;
+    m_DB->m_CommitHeld = false;
+    m_DB->CommitDB();
+}
+
 void DBManager::CommitDB() {
+    if (m_Holds > 0) {
+        m_CommitHeld = true;
+        return;
+    }
     if (m_Store) m_Store->StoreCachedFile();
 }
 

@@ -33,7 +33,21 @@ public:
     }
     bool HasKey(const std::string& key) const { return m_Store && m_Store->KeyExists(key); }
 
-    // Writes the in-memory contents to the file (through the background writer).
+    // Holds commits back while alive and makes the one commit they asked for when it ends, so
+    // that changes made together (a payment and what it bought) reach the file together.
+    class CommitHold {
+    public:
+        explicit CommitHold(DBManager* db);
+        ~CommitHold();
+        CommitHold(const CommitHold&) = delete;
+        CommitHold& operator=(const CommitHold&) = delete;
+
+    private:
+        DBManager* m_DB;
+    };
+
+    // Writes the in-memory contents to the file (through the background writer); while a
+    // CommitHold is alive, at its end instead.
     void CommitDB();
     void DeleteDB();
     void ClearDB();
@@ -44,6 +58,8 @@ public:
 
 private:
     Engine::FileStore* m_Store = nullptr;  // owned by the runtime's storage service
+    int m_Holds = 0;
+    bool m_CommitHeld = false;
 };
 
 }  // namespace Tarvo::Tech

@@ -11,19 +11,39 @@
 #include "foundation/ITarvoManager.h"
 #include "idle_arcade/Currency.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 class Preferences;
 }
 
 namespace Tarvo::Tech {
 
+class DBManager;
+
 // The salon's money: one balance per currency, saved in the preferences store at every change.
 // The scene's CurrencyMover registers itself here and shows what the events below announce.
+//
+// What money buys (levels, paid-in prices) lives in the save file, the balance in the preferences
+// store, and the two files reach the disk one after the other. So every spend also counts the
+// coins ever spent, next to the balance in the preferences and, with the balance it leaves, in the
+// save file's ledger; at start the two counts tell which file is behind: coins spent on changes
+// the save file never received are refunded, and a save file ahead of the balance gives it.
 class CurrencyManager : public Engine::Component, public ITarvoManager {
 public:
     static constexpr const char* KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT =
         "KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT_";
+    static constexpr const char* KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_SPENT =
+        "KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_SPENT_";
+    static constexpr const char* KEY_PREFIX_CURRENCY_LEDGER = "KEY_CURRENCY_LEDGER_";
     static constexpr int kDevelopmentCoins = 100;
+
+    // The save file's side of the count: coins ever spent (wrapping) and the balance they left.
+    struct Ledger {
+        int32_t Spent = 0;
+        int32_t Balance = 0;
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE(Ledger, Spent, Balance)
+    };
 
     struct CurrencyConfig {
         int32_t Count = 0;
@@ -45,16 +65,20 @@ public:
     Engine::Event<Currency, Engine::GameObject&, Engine::GameObject&, int> OnMoveToCanvas;
     Engine::Event<Currency, Engine::GameObject&, Engine::GameObject&, int> OnMoveFromCanvas;
 
-    // The preferences key of a currency's balance.
+    // The preferences key of a currency's balance, of its spent count, and its ledger's save key.
     static std::string KeyFor(Currency currency);
+    static std::string SpentKeyFor(Currency currency);
+    static std::string LedgerKeyFor(Currency currency);
 
-    // Reads every balance (0 when absent) from the preferences store.
+    // Reads every balance (0 when absent) from the preferences store and reconciles it with the
+    // save file's ledger (DBManager starts first).
     void Init() override;
 
     int GetCurrencyCount(Currency currency) const;
     void SetCurrencyCount(Currency currency, int value);
     void IncrementCurrencyCountBy(Currency currency, int value);
-    // No lower bound: spenders check GetCurrencyCount first.
+    // A spend: no lower bound (spenders check GetCurrencyCount first). The ledger goes into the
+    // save file's memory, so the spender's own records must join it before the next commit.
     void ReduceCurrencyCountBy(Currency currency, int value);
 
     // Coins fly from a scene node to the coin panel, or from the panel to a scene node.
@@ -69,9 +93,14 @@ public:
 
 private:
     Engine::Preferences* Preferences() const;
-    void Write(Currency currency, int value);
+    // `spent`: the coins of a spend (0 for any other change), counted with the balance.
+    void Write(Currency currency, int value, int spent);
+    // The balance to start from, given the preferences' and the save file's counts.
+    int32_t Reconcile(Currency currency, Engine::Preferences* prefs);
 
     Engine::Ref<Engine::GameObject> m_MoverPanel;  // the panel the mover brought
+    Engine::Ref<DBManager> m_DBManager;
+    std::map<Currency, uint32_t> m_Spent;  // coins ever spent, wrapping
 };
 
 }  // namespace Tarvo::Tech

@@ -56,11 +56,14 @@ void MapTileUnlockTrigger::Update() {
 }
 
 void MapTileUnlockTrigger::TakeOneCoin() {
+    // The coin's spend and the lower price join the save file's memory together; whichever commit
+    // comes next (leaving, the unlock, a purchase, quitting) carries both, and a stop before it
+    // refunds the coin at the next start.
+    DBManager::CommitHold together(m_DBManager.Get());
     --m_CurrentPayload.RemainingCost;
     ++m_PaidThisVisit;
     m_CurrencyManager->ReduceCurrencyCountBy(Currency::COINS, 1);
     ShowRemainingCost();
-    // The balance is saved with every coin, so the price is too: a stop at any frame loses nothing.
     if (m_DBManager) m_DBManager->SetPayload(DBKey(), m_CurrentPayload);
 }
 

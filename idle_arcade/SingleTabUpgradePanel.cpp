@@ -20,7 +20,7 @@ void SingleTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
 
 void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
     m_UpgradeManager = &upgradeManager;
-    m_CurrencyManager = UpgradePurchase::Currency();
+    m_CurrencyManager = UpgradePurchase::Coins();
     // Every level change moves the balance or a price: the rows follow it.
     m_OnUpgrade = upgradeManager.OnUpgrade.Subscribe([this](Upgradable u, int) { OnUpgrade(u); });
     if (m_CurrencyManager)

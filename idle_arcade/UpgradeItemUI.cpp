@@ -13,7 +13,6 @@
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePanelManager.h"
 #include "idle_arcade/UpgradePurchase.h"
-#include "monetisation/AdsManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -66,33 +65,14 @@ void UpgradeItemUI::Refresh(int balance, bool priceWithDollar) {
 }
 
 void UpgradeItemUI::HandleUpgradeBtnClick() {
-    UpgradeManager* manager = UpgradePurchase::Upgrades();
-    CurrencyManager* currency = UpgradePurchase::Currency();
-    if (!manager || !currency) {
+    if (!UpgradePurchase::Upgrades() || !UpgradePurchase::Coins()) {
         Engine::Log::Error("UpgradeItemUI '{}': no UpgradeManager or CurrencyManager is registered with TarvoSDK",
                            GetGameObject().Name());
         return;
     }
-    const int price = UpgradePurchase::PriceOf(manager, Upgradable);
-    const int balance = currency->GetCurrencyCount(Currency::COINS);
-    if (!UpgradePurchase::CanPayAtLeast(price, balance)) {
-        Refresh(balance, false);
-        return;
-    }
-    currency->ReduceCurrencyCountBy(Currency::COINS, price);
-    bool raised = true;
-    if (PanelManager)
-        raised = PanelManager->HandleUpgrade(Upgradable);
-    else
-        manager->IncrementUpgradableLevel(Upgradable);
-    if (!raised) {
-        currency->IncrementCurrencyCountBy(Currency::COINS, price);  // nothing was bought
-        Refresh(currency->GetCurrencyCount(Currency::COINS), false);
-        return;
-    }
-    UpgradePurchase::NoteBought(Upgradable, manager->GetCurrentLevelForUpgradable(Upgradable), false, price);
-    Refresh(currency->GetCurrencyCount(Currency::COINS), false);
-    if (AdsManager* ads = UpgradePurchase::Ads()) ads->ShowInterstitialAdIfAvailable({});
+    const bool bought = PanelManager ? PanelManager->HandleUpgrade(Upgradable) : UpgradePurchase(Upgradable).Execute();
+    Refresh(UpgradePurchase::Coins()->GetCurrencyCount(Currency::COINS), false);
+    if (bought) UpgradePurchase::OfferInterstitial();
 }
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -36,7 +36,7 @@ public:
     Engine::Ref<Engine::Button> CoinButton;
     ScaleInTransition TransitionScale;
     IdleArcade::Upgradable Upgradable = IdleArcade::Upgradable::CASHIER;
-    // Where purchases go; without one the level is raised through the UpgradeManager directly.
+    // Sells the level (and hires) for this row; without one the row sells it itself.
     Engine::Ref<UpgradePanelManager> PanelManager;
 
     void OnEnable() override;

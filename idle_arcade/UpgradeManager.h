@@ -61,7 +61,8 @@ public:
     // upgradable without an entry (logged), so that nothing unpriced is ever sold.
     float GetCostOfUpgradeFor(Upgradable upgradable) const;
     // Raises the level by one, saves and commits it, then raises OnUpgrade. Checks neither the
-    // maximum nor the balance: the seller has already taken the coins.
+    // maximum nor the balance: sales go through UpgradePurchase, which holds the commit until the
+    // payment and the listeners' changes have joined it.
     void IncrementUpgradableLevel(Upgradable upgradable);
 
     // Opens the panel, then moves the view to its CameraToFocus.

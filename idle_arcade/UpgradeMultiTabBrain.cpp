@@ -72,7 +72,7 @@ bool UpgradeMultiTabBrain::LevelsAreValid(const MultiTabUpgradePanel::TabConfig&
 void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
                                             const std::vector<MultiTabUpgradePanel::TabConfig>& tabs) {
     m_UpgradeManager = &upgradeManager;
-    m_CurrencyManager = UpgradePurchase::Currency();
+    m_CurrencyManager = UpgradePurchase::Coins();
     if (m_CurrencyManager)
         m_OnBalance = m_CurrencyManager->OnCurrencyCountChanged.Subscribe([this](Tarvo::Tech::Currency currency, int value) {
             if (currency == Tarvo::Tech::Currency::COINS) OnBalanceChanged(value);
@@ -181,7 +181,7 @@ int UpgradeMultiTabBrain::PriceOf(Upgradable upgradable) const {
 }
 
 void UpgradeMultiTabBrain::PaintAllTabs() {
-    if (!m_CurrencyManager) m_CurrencyManager = UpgradePurchase::Currency();
+    if (!m_CurrencyManager) m_CurrencyManager = UpgradePurchase::Coins();
     const int balance = Balance();
     for (TabButtonUI* tab : Tabs()) PaintItems(*tab, balance);
     for (TabButtonUI* tab : Tabs()) {
@@ -295,12 +295,8 @@ void UpgradeMultiTabBrain::HandleUpgrade(TabPanelItemUI& item) {
         return;
     }
     const int remaining = balance - price;
-    if (balance >= price && m_CurrencyManager) {
-        m_CurrencyManager->ReduceCurrencyCountBy(Currency::COINS, price);
-        m_UpgradeManager->IncrementUpgradableLevel(upgradable);
+    if (UpgradePurchase(upgradable).Execute()) {
         if (HapticManager* haptics = UpgradePurchase::Haptics()) haptics->PlayHaptic(Engine::HapticType::MediumImpact);
-        UpgradePurchase::NoteBought(upgradable, m_UpgradeManager->GetCurrentLevelForUpgradable(upgradable), false,
-                                    price);
         PaintItems(*tab, remaining);
         if (config->SupportLevels) RepaintPostUpgrade(item, remaining);
     } else {
@@ -308,7 +304,7 @@ void UpgradeMultiTabBrain::HandleUpgrade(TabPanelItemUI& item) {
         PaintItems(*tab, balance);
         if (config->SupportLevels) SetMinLevelsOfItems(*config);
     }
-    if (AdsManager* ads = UpgradePurchase::Ads()) ads->ShowInterstitialAdIfAvailable({});
+    UpgradePurchase::OfferInterstitial();
 }
 
 void UpgradeMultiTabBrain::HandleForceUpdate(TabPanelItemUI& item) {
@@ -342,8 +338,7 @@ void UpgradeMultiTabBrain::Grant(TabPanelItemUI& item) {
         PaintItems(*tab, balance);
         return;
     }
-    m_UpgradeManager->IncrementUpgradableLevel(upgradable);
-    UpgradePurchase::NoteBought(upgradable, m_UpgradeManager->GetCurrentLevelForUpgradable(upgradable), true, 0);
+    if (!UpgradePurchase(upgradable, UpgradePurchase::Means::REWARDED).Execute()) return;
     PaintItems(*tab, balance);
     if (config->SupportLevels) RepaintPostUpgrade(item, balance);
 }

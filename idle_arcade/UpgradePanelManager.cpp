@@ -117,13 +117,13 @@ void UpgradePanelManager::HidePopup() {
 bool UpgradePanelManager::HandleUpgrade(Upgradable upgradable) {
     TakeManagers();
     if (!m_UpgradeManager) return false;
-    if (!UpgradePurchase::IsForSale(UpgradePurchase::PriceOf(m_UpgradeManager.Get(), upgradable))) {
-        Engine::Log::Warning("UpgradePanelManager '{}': {} is complete; nothing is bought", GetGameObject().Name(),
-                             kUpgradableNames.ToName(upgradable));
+    if (!UpgradePurchase(upgradable).Execute()) {
+        Engine::Log::Warning("UpgradePanelManager '{}': {} is complete or too dear; nothing is bought",
+                             GetGameObject().Name(), kUpgradableNames.ToName(upgradable));
         return false;
     }
-    // The counter and the stylists' manager hire (and save the hire) on the level's OnUpgrade.
-    m_UpgradeManager->IncrementUpgradableLevel(upgradable);
+    // The counter and the stylists' manager hire (and save the hire) on the level's OnUpgrade,
+    // inside the purchase's one save.
     m_DelayedCheck.Kill();
     Engine::Ref<UpgradePanelManager> self(this);
     m_DelayedCheck = Engine::Tweens::DelayedCall(

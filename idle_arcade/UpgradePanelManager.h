@@ -62,7 +62,7 @@ public:
     // Switches both off, and cancels a show still waiting.
     void HidePopup();
     void HandleCloseBtnClick() { HidePopup(); }
-    // Raises the level (refused, false, when the upgradable is complete).
+    // Sells the next level for coins (refused, false, when complete or too dear).
     bool HandleUpgrade(Upgradable upgradable);
 
     bool IsShown() const { return m_PopupParent && m_PopupParent->ActiveSelf(); }

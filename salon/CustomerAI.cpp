@@ -45,6 +45,10 @@ Engine::Vector3 Flat(Engine::Vector3 v) { return {v.x, 0, v.z}; }
 
 SalonChair* CustomerAI::CurrentChair() const { return m_CurrentChair.Get(); }
 
+void CustomerAI::OnDestroy() {
+    if (SalonChair* chair = m_CurrentChair.Get()) chair->CustomerGone(*this);
+}
+
 void CustomerAI::InitialiseCustoemr(ServiceType typeOfRequest) {
     ServiceRequestType = typeOfRequest;
     Engine::Random& random = GetRuntime().GetRandom();
@@ -90,7 +94,9 @@ void CustomerAI::InitialiseCustoemr(ServiceType typeOfRequest) {
 
 void CustomerAI::SetupCustomerChair(SalonChair& chair) {
     m_CurrentChair = &chair;
-    chair.IsChairEmpty = false;
+    if (!chair.Reserve(*this))
+        Engine::Log::Error("CustomerAI '{}': chair '{}' is already taken", GetGameObject().Name(),
+                           chair.GetGameObject().Name());
     m_MoveTarget = chair.CustomerInteractionPoint;
 }
 

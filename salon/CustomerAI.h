@@ -72,6 +72,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // A customer removed before it leaves its chair gives the chair back.
+    void OnDestroy() override;
 
     SalonChair* CurrentChair() const;
     const std::vector<Engine::Ref<Engine::GameObject>>& HairPiecesToScale() const { return m_HairPiecesToScale; }

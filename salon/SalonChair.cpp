@@ -63,7 +63,23 @@ void SalonChair::OnEnable() {
         [this](IUnlockItem&, State, State newState) { OnOwnStateChange(newState); });
 }
 
-void SalonChair::OnDisable() { m_StateChange.Unsubscribe(); }
+void SalonChair::OnDisable() {
+    m_StateChange.Unsubscribe();
+    if (m_Phase == Phase::SEATED) WithdrawPromise();
+    if (m_Phase != Phase::SERVING) return;
+    Engine::Log::Debug("SalonChair '{}': gone mid-service; its customer leaves for the counter", GetGameObject().Name());
+    CutServiceShort();
+    if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(CustomerAI::AIState::MOVE_TO_COUNTER);
+    ReleaseChair(false);
+}
+
+void SalonChair::CutServiceShort() {
+    // Once the work is over the server has been let go already, and may be busy elsewhere.
+    if (m_ServiceStep == ServiceStep::WIND_DOWN) return;
+    StopHaircutEffect();
+    HideRadialBar();
+    SendServerIdle();
+}
 
 void SalonChair::OnOwnStateChange(State newState) {
     if (newState != State::AVAILABLE) return;
@@ -103,9 +119,27 @@ const SalonChair::ServiceConfig* SalonChair::ConfigFor(ServiceType service) cons
     return &m_ServiceConfig[it->second];
 }
 
+bool SalonChair::Reserve(CustomerAI& customer) {
+    if (m_Phase != Phase::FREE) return false;
+    m_Phase = Phase::RESERVED;
+    m_Visitor = &customer;
+    return true;
+}
+
+void SalonChair::CustomerGone(CustomerAI& customer) {
+    if (m_Phase == Phase::FREE || m_Visitor.Get() != &customer) return;
+    if (m_Phase == Phase::SERVING) CutServiceShort();
+    ReleaseChair(false);
+}
+
 void SalonChair::SetActiveCustomer(CustomerAI& customer) {
+    if (m_Phase == Phase::SEATED || m_Phase == Phase::SERVING) {
+        Engine::Log::Error("SalonChair '{}': a customer sits down on a chair already taken", GetGameObject().Name());
+        return;
+    }
     m_CurrentCustomer = &customer;
-    IsCustomerReady = true;
+    m_Visitor = &customer;
+    m_Phase = Phase::SEATED;
     Engine::EventJournal::Note("customer_seated", [&] { return nlohmann::json{{"chair", ItemId}}; });
     if (HasTweens(*this)) {
         Engine::Ref<Engine::Animator> animator = m_ChairAnimator;
@@ -122,12 +156,20 @@ void SalonChair::SetActiveCustomer(CustomerAI& customer) {
     if (config && config->ServiceUIPanel) config->ServiceUIPanel->SetActive(true);
 }
 
+bool SalonChair::Promise() {
+    if (m_Phase != Phase::SEATED || m_PromisedToStylist) return false;
+    m_PromisedToStylist = true;
+    return true;
+}
+
 ServiceType SalonChair::CheckCustomerServiceRequestForAIStylist() const {
     const CustomerAI* customer = m_CurrentCustomer.Get();
     return customer ? customer->ServiceRequestType : ServiceType::HAIRCUT;
 }
 
-bool SalonChair::CanStartService() const { return !IsChairEmpty && IsCustomerReady && !IsBusy && m_CurrentCustomer; }
+bool SalonChair::CanStartService() const {
+    return m_Phase == Phase::SEATED && m_CurrentCustomer && IsActiveAndEnabled();
+}
 
 void SalonChair::BeginZoneInteraction() {
     if (!CanStartService()) return;
@@ -137,39 +179,64 @@ void SalonChair::BeginZoneInteraction() {
     StartHairCutting(m_CurrentCustomer->ServiceRequestType);
 }
 
-void SalonChair::StartHairCutting(ServiceType service) {
-    if (!CanStartService()) return;
+bool SalonChair::StartHairCutting(ServiceType service) {
+    if (!CanStartService()) return false;
     const ServiceConfig* config = ConfigFor(service);
     PlayerController* player = PlayerController::Instance();
-    if (!config || !player) return;
+    if (!config || !player) return false;
     player->SetHaircutChairDirection(*this);
     player->ChangeState(config->AssignedPlayerState);
-    BeginService(*config);
-    StartRoutine(ServiceRoutine(service, Server::PLAYER, nullptr));
+    m_Service = service;
+    BeginService(*config, Server::PLAYER, nullptr);
+    return true;
 }
 
-void SalonChair::StartStylistHaircut(StylistController& stylist) {
-    if (!CanStartService()) return;
+bool SalonChair::StartStylistHaircut(StylistController& stylist) {
+    if (!CanStartService()) return false;
     const ServiceType service = m_CurrentCustomer->ServiceRequestType;
     const ServiceConfig* config = ConfigFor(service);
-    if (!config) return;
+    if (!config) return false;
     stylist.SetHaircutChairDirection(*this);
-    BeginService(*config);
-    StartRoutine(ServiceRoutine(service, Server::STYLIST, &stylist));
+    m_Service = service;
+    BeginService(*config, Server::STYLIST, &stylist);
+    return true;
 }
 
-void SalonChair::BeginService(const ServiceConfig& config) {
-    IsBusy = true;
+void SalonChair::BeginService(const ServiceConfig& config, Server server, StylistController* stylist) {
+    m_Phase = Phase::SERVING;
+    m_Server = server;
+    m_Stylist = stylist;
     if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(config.AssignedAIState);
     ShowRadialBar();
+    StartStep(ServiceStep::LEAD_IN, kServiceLeadIn);
 }
 
-Engine::Routine SalonChair::ServiceRoutine(ServiceType service, Server server, Engine::Ref<StylistController> stylist) {
-    co_await Engine::WaitForSeconds{kServiceLeadIn};
+void SalonChair::StartStep(ServiceStep step, float seconds) {
+    const Engine::Clock& clock = GetRuntime().GetClock();
+    m_ServiceStep = step;
+    m_StepDeadline = clock.Time() + seconds;
+    m_StepFrame = clock.FrameCount();
+}
 
-    if (const ServiceConfig* config = ConfigFor(service)) {
+void SalonChair::LateUpdate() {
+    if (m_Phase != Phase::SERVING) return;
+    const Engine::Clock& clock = GetRuntime().GetClock();
+    if (clock.FrameCount() <= m_StepFrame || clock.Time() < m_StepDeadline) return;
+    switch (m_ServiceStep) {
+        case ServiceStep::LEAD_IN: StartWork(); break;
+        case ServiceStep::WORK: EndWork(); break;
+        case ServiceStep::WIND_DOWN:
+            if (CustomerAI* customer = m_CurrentCustomer.Get())
+                customer->ChangeState(CustomerAI::AIState::MOVE_TO_COUNTER);
+            ReleaseChair(true);
+            break;
+    }
+}
+
+void SalonChair::StartWork() {
+    if (const ServiceConfig* config = ConfigFor(m_Service)) {
         HideSign(*config);
-        if (service == ServiceType::HAIRCUT)
+        if (m_Service == ServiceType::HAIRCUT)
             if (ParticleManager* particles = ParticleManager::Instance()) {
                 m_HaircuttingVFX = particles->SpawnParticle(config->VFX, CustomerInteractionPoint.Get(),
                                                             Engine::Vector3::Zero());
@@ -177,55 +244,63 @@ Engine::Routine SalonChair::ServiceRoutine(ServiceType service, Server server, E
             }
     }
     float serviceTime = 0;
-    if (server == Server::PLAYER) {
+    if (m_Server == Server::PLAYER) {
         const GameManager* game = GameManager::Instance();
         serviceTime = game ? game->Configurable_HaircutTimeByPLAYER : 0.f;
-    } else if (StylistController* s = stylist.Get()) {
+    } else if (StylistController* s = m_Stylist.Get()) {
         serviceTime = s->GetHaircutTime();
     }
     FillRadialBar(serviceTime);
-    co_await Engine::WaitForSeconds{serviceTime};
-
-    if (Engine::GameObject* effect = m_HaircuttingVFX.Get()) {
-        ParticleEffectManager::Stop(*effect);
-        Engine::Ref<Engine::GameObject> ref = effect;
-        if (HasTweens(*this))
-            Engine::Tweens::DelayedCall(
-                kEffectLinger,
-                [ref] {
-                    if (ref) ref->GetRuntime().Destroy(*ref);
-                },
-                effect);
-        else
-            GetRuntime().Destroy(*effect);
-        m_HaircuttingVFX = nullptr;
-    }
-    if (ParticleCollection* collection = m_StatisfylingParticleCollection.Get()) collection->PlayRandomParticle();
-    HideRadialBar();
-    if (server == Server::PLAYER) {
-        if (PlayerController* player = PlayerController::Instance())
-            player->ChangeState(PlayerController::PlayerState::IDLE);
-    } else if (StylistController* s = stylist.Get()) {
-        s->ChangeState(StylistController::StylistState::IDLE);
-    }
-    co_await Engine::WaitForSeconds{m_WaitTimeAfterHaircut};
-
-    if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(CustomerAI::AIState::MOVE_TO_COUNTER);
-    ReleaseChair(service, server);
+    StartStep(ServiceStep::WORK, serviceTime);
 }
 
-void SalonChair::ReleaseChair(ServiceType service, Server server) {
+void SalonChair::EndWork() {
+    StopHaircutEffect();
+    if (ParticleCollection* collection = m_StatisfylingParticleCollection.Get()) collection->PlayRandomParticle();
+    HideRadialBar();
+    SendServerIdle();
+    StartStep(ServiceStep::WIND_DOWN, m_WaitTimeAfterHaircut);
+}
+
+void SalonChair::StopHaircutEffect() {
+    Engine::GameObject* effect = m_HaircuttingVFX.Get();
+    if (!effect) return;
+    ParticleEffectManager::Stop(*effect);
+    Engine::Ref<Engine::GameObject> ref = effect;
+    if (HasTweens(*this))
+        Engine::Tweens::DelayedCall(
+            kEffectLinger,
+            [ref] {
+                if (ref) ref->GetRuntime().Destroy(*ref);
+            },
+            effect);
+    else
+        GetRuntime().Destroy(*effect);
+    m_HaircuttingVFX = nullptr;
+}
+
+void SalonChair::SendServerIdle() {
+    if (m_Server == Server::PLAYER) {
+        if (PlayerController* player = PlayerController::Instance())
+            player->ChangeState(PlayerController::PlayerState::IDLE);
+    } else if (StylistController* s = m_Stylist.Get()) {
+        s->ChangeState(StylistController::StylistState::IDLE);
+    }
+}
+
+void SalonChair::ReleaseChair(bool served) {
     if (CustomerAI* customer = m_CurrentCustomer.Get()) OnCustomerToQueue().Invoke(*customer);
-    Engine::EventJournal::Note("customer_served", [&] {
-        return nlohmann::json{{"chair", ItemId},
-                              {"service", kServiceTypeNames.ToName(service)},
-                              {"by", server == Server::PLAYER ? "player" : "stylist"}};
-    });
+    if (served)
+        Engine::EventJournal::Note("customer_served", [&] {
+            return nlohmann::json{{"chair", ItemId},
+                                  {"service", kServiceTypeNames.ToName(m_Service)},
+                                  {"by", m_Server == Server::PLAYER ? "player" : "stylist"}};
+        });
     m_CurrentCustomer = nullptr;
-    IsChairEmpty = true;
-    IsCustomerReady = false;
-    IsBusy = false;
-    IsAssignedToAIStylist = false;
+    m_Visitor = nullptr;
+    m_Stylist = nullptr;
+    m_Phase = Phase::FREE;
+    m_PromisedToStylist = false;
     OnChairEmpty().Invoke();
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/Particles.h"
@@ -23,9 +22,15 @@ class ParticleCollection;
 class StylistController;
 
 // A service chair: reserved by a customer at spawn, served by the player (with a matching item)
-// or by a stylist, then freed for the next customer.
+// or by a stylist, then freed for the next customer. Its state is one phase, changed only here;
+// a running service advances by deadlines in its fields, checked after each frame's updates.
 class SalonChair : public ICustomerPoint {
 public:
+    // One customer's visit: reserved at spawn, seated on arrival, served, then free again.
+    enum class Phase : int32_t { FREE = 0, RESERVED = 1, SEATED = 2, SERVING = 3 };
+    // A service: the server steps in, works for the service time, then the customer waits a moment.
+    enum class ServiceStep : int32_t { LEAD_IN = 0, WORK = 1, WIND_DOWN = 2 };
+
     struct ServiceConfig {
         ServiceType Service = ServiceType::HAIRCUT;
         Particles VFX = Particles::Haircut_Drop;
@@ -47,27 +52,44 @@ public:
     Engine::Ref<Engine::Animator> m_ChairAnimator;
     std::vector<ServiceConfig> m_ServiceConfig;
     Engine::Ref<ParticleCollection> m_StatisfylingParticleCollection;
-    Engine::Ref<CustomerAI> m_CurrentCustomer;
+    Engine::Ref<CustomerAI> m_CurrentCustomer;  // the seated customer
     float m_HaircutTime = 2.5f;
-
-    bool IsChairEmpty = true;
-    bool IsCustomerReady = false;
-    bool IsBusy = false;
-    bool IsAssignedToAIStylist = false;
     Engine::Ref<Engine::GameObject> PlayerPosition;
 
+    Phase CurrentPhase() const { return m_Phase; }
+    bool IsChairEmpty() const { return m_Phase == Phase::FREE; }
+    bool IsCustomerReady() const { return m_Phase == Phase::SEATED || m_Phase == Phase::SERVING; }
+    bool IsBusy() const { return m_Phase == Phase::SERVING; }
+    bool IsAssignedToAIStylist() const { return m_PromisedToStylist; }
+
+    // A customer on its way takes the free chair; false (nothing changes) when it is not free.
+    bool Reserve(CustomerAI& customer);
+    // The customer holding the chair is gone: the chair is free again (mid-service, the server
+    // is let go).
+    void CustomerGone(CustomerAI& customer);
+    // The customer has sat down: a reserved (or free) chair becomes seated; refused otherwise.
     void SetActiveCustomer(CustomerAI& customer);
+    // Promises a seated, waiting customer to a stylist; false when not seated or already promised.
+    bool Promise();
+    // The stylist gives up the chair before it starts serving.
+    void WithdrawPromise() { m_PromisedToStylist = false; }
     ServiceType CheckCustomerServiceRequestForAIStylist() const;
-    // Refuses (returns without effect) a chair that is already busy.
-    void StartStylistHaircut(StylistController& stylist);
-    void StartHairCutting(ServiceType service);
+    // Refused (false, no effect) unless the chair is active with a seated customer not yet served.
+    bool StartStylistHaircut(StylistController& stylist);
+    bool StartHairCutting(ServiceType service);
+    // The stylist serving now, or none.
+    StylistController* ServingStylist() const { return m_Phase == Phase::SERVING ? m_Stylist.Get() : nullptr; }
+    ServiceStep CurrentServiceStep() const { return m_ServiceStep; }
 
     void BeginZoneInteraction() override;
     void EndZoneInteraction() override {}
 
     void Awake() override;
     void OnEnable() override;
+    // Mid-service, the customer leaves for the counter and the server is let go: nothing waits
+    // for a chair that is gone.
     void OnDisable() override;
+    void LateUpdate() override;
 
     // The config of `service`; none (logged) when the chair has no config for it.
     const ServiceConfig* ConfigFor(ServiceType service) const;
@@ -82,15 +104,34 @@ private:
 
     void OnOwnStateChange(IdleArcade::IUnlockItem::State newState);
     bool CanStartService() const;
-    // Step one of a service, before its first wait: the chair is busy from here on.
-    void BeginService(const ServiceConfig& config);
-    Engine::Routine ServiceRoutine(ServiceType service, Server server, Engine::Ref<StylistController> stylist);
-    void ReleaseChair(ServiceType service, Server server);
+    // Step one of a service: the chair is busy from here on.
+    void BeginService(const ServiceConfig& config, Server server, StylistController* stylist);
+    void StartStep(ServiceStep step, float seconds);
+    void StartWork();
+    void EndWork();
+    void StopHaircutEffect();
+    void SendServerIdle();
+    // Ends a running service early: the effect, the bar and (still at work) the server go.
+    void CutServiceShort();
+    // Free for the next customer; `served` false when the service was cut short.
+    void ReleaseChair(bool served);
     void ShowRadialBar();
     void HideRadialBar();
     void FillRadialBar(float duration);
     void HideSign(const ServiceConfig& config);
     void PopIn(Engine::GameObject* model);
+
+    Phase m_Phase = Phase::FREE;
+    Engine::Ref<CustomerAI> m_Visitor;  // the customer holding the chair, from its reservation on
+    bool m_PromisedToStylist = false;
+    // The running service: what, by whom, and when its current step ends (game time, and not
+    // before the frame after it began).
+    ServiceType m_Service = ServiceType::HAIRCUT;
+    Server m_Server = Server::PLAYER;
+    Engine::Ref<StylistController> m_Stylist;
+    ServiceStep m_ServiceStep = ServiceStep::LEAD_IN;
+    double m_StepDeadline = 0;
+    int64_t m_StepFrame = 0;
 
     std::map<ServiceType, size_t> m_ServiceToConfigDict;
     Engine::Ref<Engine::GameObject> m_HaircuttingVFX;

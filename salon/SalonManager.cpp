@@ -91,7 +91,7 @@ float SalonManager::DrawSpawnInterval() {
 void SalonManager::RecomputeAnyChairEmpty() {
     m_IsAnyChairEmpty = false;
     for (const auto& ref : m_SalonChairs)
-        if (const SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty) {
+        if (const SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty()) {
             m_IsAnyChairEmpty = true;
             return;
         }
@@ -107,21 +107,18 @@ ServiceType SalonManager::DrawService() {
 SalonChair* SalonManager::GetEmptyChair() {
     int free = 0;
     for (const auto& ref : m_SalonChairs)
-        if (const SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty) ++free;
+        if (const SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty()) ++free;
     if (free == 0) return nullptr;
     int pick = GetRuntime().GetRandom().Range(0, free);
     for (const auto& ref : m_SalonChairs)
-        if (SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty && pick-- == 0) return chair;
+        if (SalonChair* chair = ref.Get(); chair && IsUsable(*chair) && chair->IsChairEmpty() && pick-- == 0) return chair;
     return nullptr;
 }
 
 SalonChair* SalonManager::GetCustomerReadyChair() {
     for (const auto& ref : m_SalonChairs) {
         SalonChair* chair = ref.Get();
-        if (!chair || !IsUsable(*chair) || !chair->IsCustomerReady || chair->IsBusy || chair->IsAssignedToAIStylist)
-            continue;
-        chair->IsAssignedToAIStylist = true;
-        return chair;
+        if (chair && IsUsable(*chair) && chair->Promise()) return chair;
     }
     return nullptr;
 }
@@ -138,7 +135,7 @@ void SalonManager::AddChairToList(SalonChair& chair) {
     for (const auto& ref : m_SalonChairs) known = known || ref.Get() == &chair;
     if (!known) m_SalonChairs.emplace_back(&chair);
     // A chair that opens while every other one is taken restarts the spawning.
-    if (chair.IsChairEmpty) m_IsAnyChairEmpty = true;
+    if (chair.IsChairEmpty()) m_IsAnyChairEmpty = true;
 }
 
 void SalonManager::OnChairUnlocked() {

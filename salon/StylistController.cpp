@@ -73,7 +73,7 @@ void StylistController::AssignChairToStylist(SalonChair& chair) {
     if (!counter) {
         Engine::Log::Error("StylistController '{}': the salon has no stack counter for {}; the chair is left to the player",
                            GetGameObject().Name(), kServiceTypeNames.ToName(m_ServicePerforming));
-        chair.IsAssignedToAIStylist = false;
+        chair.WithdrawPromise();
         m_Chair.Reset();
         EnterState(StylistState::IDLE);
         return;
@@ -151,7 +151,8 @@ void StylistController::Update() {
         case StylistState::MOVE_TO_CHAIR: UpdateWalking(); break;
         case StylistState::CUTTING:
         case StylistState::DYEING:
-            if (!m_Chair) ChangeState(StylistState::IDLE);  // the chair went away mid-service
+            // The chair went away or would not start: nothing is left to wait for.
+            if (!m_Chair || m_Chair->ServingStylist() != this) ChangeState(StylistState::IDLE);
             break;
         case StylistState::IDLE: break;
     }
@@ -159,7 +160,7 @@ void StylistController::Update() {
 
 bool StylistController::ChairTakenByOthers() const {
     const SalonChair* chair = m_Chair.Get();
-    return !chair || chair->IsBusy;
+    return !chair || chair->IsBusy();
 }
 
 void StylistController::UpdateWalking() {

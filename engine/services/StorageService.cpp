@@ -7,9 +7,10 @@
 
 namespace Engine {
 
-StorageService::StorageService(Runtime& runtime, std::string preferencesFile)
+StorageService::StorageService(Runtime& runtime, std::string preferencesFile, StorageWriter::Disk disk)
     : m_DataDirectory(runtime.Config().dataDirectory.empty() ? std::filesystem::current_path()
-                                                             : runtime.Config().dataDirectory) {
+                                                             : runtime.Config().dataDirectory),
+      m_Writer(std::move(disk)) {
     std::error_code ec;
     std::filesystem::create_directories(m_DataDirectory, ec);
     if (ec) Log::Error("storage: cannot create data directory {}: {}", m_DataDirectory.string(), ec.message());
@@ -17,7 +18,7 @@ StorageService::StorageService(Runtime& runtime, std::string preferencesFile)
     m_OnFocus = runtime.OnFocusChanged.Subscribe([this](bool hasFocus) {
         if (!hasFocus) FlushAll();
     });
-    m_OnQuit = runtime.OnQuitting.Subscribe([this] { FlushAll(); });
+    m_OnQuit = runtime.OnQuitting.Subscribe([this] { CommitAndFlushAll(); });
 }
 
 StorageService::~StorageService() { FlushAll(); }
@@ -28,6 +29,11 @@ FileStore& StorageService::GetFileStore(const std::string& fileName) {
     auto store = std::make_unique<FileStore>(m_DataDirectory / fileName, m_Writer);
     store->LoadFileToCache();
     return *m_FileStores.emplace(fileName, std::move(store)).first->second;
+}
+
+bool StorageService::CommitAndFlushAll() {
+    for (auto& [name, store] : m_FileStores) store->StoreCachedFile();
+    return FlushAll();
 }
 
 bool StorageService::FlushAll() {

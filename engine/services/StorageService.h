@@ -14,10 +14,13 @@ namespace Engine {
 
 // The device's storage: the preferences store and the key/value file stores of the data
 // directory, all written by one background writer so that a save never stalls a frame.
-// Everything is flushed to disk synchronously when the application loses focus or quits.
+// Everything is flushed to disk synchronously when the application loses focus or quits; quitting
+// also commits every file store, since nothing runs after it.
 class StorageService : public System {
 public:
-    explicit StorageService(Runtime& runtime, std::string preferencesFile = "preferences.dat");
+    // `disk`: the writer's disk operations (tests wrap them to see or stop each write).
+    explicit StorageService(Runtime& runtime, std::string preferencesFile = "preferences.dat",
+                            StorageWriter::Disk disk = StorageWriter::RealDisk());
     ~StorageService() override;
 
     Preferences& GetPreferences() { return *m_Preferences; }
@@ -26,8 +29,11 @@ public:
     const std::filesystem::path& DataDirectory() const { return m_DataDirectory; }
     StorageWriter& Writer() { return m_Writer; }
 
-    // Commits every store and waits until all is on disk. False when a write failed.
+    // Saves the preferences and waits until all that was handed over is on disk. False when a
+    // write failed.
     bool FlushAll();
+    // Commits every file store too, then flushes.
+    bool CommitAndFlushAll();
 
 private:
     std::filesystem::path m_DataDirectory;

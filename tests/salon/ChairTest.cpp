@@ -20,9 +20,9 @@ struct Flags {
 };
 void ExpectFlags(const SalonChair& c, Flags f, const char* moment) {
     SCOPED_TRACE(moment);
-    EXPECT_EQ(c.IsChairEmpty, f.empty);
-    EXPECT_EQ(c.IsCustomerReady, f.ready);
-    EXPECT_EQ(c.IsBusy, f.busy);
+    EXPECT_EQ(c.IsChairEmpty(), f.empty);
+    EXPECT_EQ(c.IsCustomerReady(), f.ready);
+    EXPECT_EQ(c.IsBusy(), f.busy);
 }
 
 // A floor with one chair and a seated customer of `service`.
@@ -32,7 +32,7 @@ struct Seated {
           chair(floor.AddChair({0, 0, 0})),
           player(floor.AddPlayer()) {
         floor.Open();
-        EXPECT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady; }, 15));
+        EXPECT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady(); }, 15));
         customer = chair.m_CurrentCustomer.Get();
     }
     Floor floor;
@@ -50,16 +50,16 @@ TEST(Chair, FlagsFollowOneVisitFromReservationToRelease) {
     floor.Open();
     ASSERT_TRUE(floor.RunUntil([&] { return floor.Count("customer_spawned") == 1; }, 6));
     ExpectFlags(chair, {false, false, false}, "reserved at spawn");
-    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady; }, 15));
+    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady(); }, 15));
     ExpectFlags(chair, {false, true, false}, "customer seated");
     EXPECT_EQ(floor.Count("customer_seated"), 1);
     EXPECT_TRUE(chair.m_ServiceConfig[0].ServiceUIPanel->ActiveSelf()) << "the haircut sign shows";
     EXPECT_FALSE(chair.m_ServiceConfig[1].ServiceUIPanel->ActiveSelf());
     chair.StartHairCutting(ServiceType::HAIRCUT);
     ExpectFlags(chair, {false, true, true}, "service running, before its first wait");
-    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsChairEmpty; }, 5));
+    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsChairEmpty(); }, 5));
     ExpectFlags(chair, {true, false, false}, "released");
-    EXPECT_FALSE(chair.IsAssignedToAIStylist);
+    EXPECT_FALSE(chair.IsAssignedToAIStylist());
     EXPECT_EQ(chair.m_CurrentCustomer.Get(), nullptr);
 }
 
@@ -71,24 +71,24 @@ TEST(Chair, PlayerHaircutOfThreeSecondsHoldsThePlayerThreeAndAHalfAndFreesTheCha
 
     s.chair.BeginZoneInteraction();
     EXPECT_EQ(s.player.CurrentState(), PlayerState::IDLE) << "no scissors: nothing happens";
-    EXPECT_FALSE(s.chair.IsBusy);
+    EXPECT_FALSE(s.chair.IsBusy());
 
     s.floor.GiveItem(s.player, ServiceType::DYE);
     s.chair.BeginZoneInteraction();
-    EXPECT_FALSE(s.chair.IsBusy) << "a paint can does not cut hair";
+    EXPECT_FALSE(s.chair.IsBusy()) << "a paint can does not cut hair";
 
     s.floor.GiveItem(s.player, ServiceType::HAIRCUT);
     const double entered = s.floor.Time();
     s.chair.BeginZoneInteraction();
-    EXPECT_TRUE(s.chair.IsBusy);
+    EXPECT_TRUE(s.chair.IsBusy());
     EXPECT_EQ(s.player.CurrentState(), PlayerState::CUTTING);
     EXPECT_EQ(customer->CurrentState(), AIState::HAIRCUT);
     EXPECT_EQ(s.player.PlayerStackManager()->ActiveStackList().size(), 1u) << "the scissors were used";
 
     ASSERT_TRUE(s.floor.RunUntil([&] { return s.player.CurrentState() == PlayerState::IDLE; }, 5));
     EXPECT_NEAR(s.floor.Time() - entered, 3.5, 0.05);
-    EXPECT_FALSE(s.chair.IsChairEmpty);
-    ASSERT_TRUE(s.floor.RunUntil([&] { return s.chair.IsChairEmpty; }, 1));
+    EXPECT_FALSE(s.chair.IsChairEmpty());
+    ASSERT_TRUE(s.floor.RunUntil([&] { return s.chair.IsChairEmpty(); }, 1));
     EXPECT_NEAR(s.floor.Time() - entered, 3.8, 0.05);
     EXPECT_EQ(customer->CurrentState(), AIState::MOVE_TO_COUNTER);
 
@@ -136,12 +136,12 @@ TEST(Chair, ABusyChairRefusesAStylistAndThePlayerServesItFirst) {
     Seated s(dirs, ServiceType::HAIRCUT, 2);
     Engine::GameObject& stylistObject = s.floor.Runtime().CreateGameObject("Stylist");
     auto& stylist = stylistObject.AddComponent<StylistController>();
-    s.chair.IsAssignedToAIStylist = true;  // the stylist is on its way
+    ASSERT_TRUE(s.chair.Promise());  // the stylist is on its way
 
     s.chair.StartHairCutting(ServiceType::HAIRCUT);
     s.chair.StartStylistHaircut(stylist);
     s.chair.StartHairCutting(ServiceType::HAIRCUT);
-    ASSERT_TRUE(s.floor.RunUntil([&] { return s.chair.IsChairEmpty; }, 5));
+    ASSERT_TRUE(s.floor.RunUntil([&] { return s.chair.IsChairEmpty(); }, 5));
     s.floor.RunFor(3);
     ASSERT_EQ(s.floor.Count("customer_served"), 1) << "one service per visit";
     EXPECT_EQ(s.floor.Journal().Entries().back()["by"], "player");

@@ -215,7 +215,7 @@ public:
         customer.InitialiseCustoemr(service);
         customer.ServiceRequestType = service;
         customer.SetupCustomerChair(chair);
-        EXPECT_TRUE(RunUntil([&] { return chair.IsCustomerReady; }, 2)) << "the customer sits down";
+        EXPECT_TRUE(RunUntil([&] { return chair.IsCustomerReady(); }, 2)) << "the customer sits down";
         return customer;
     }
 

@@ -8,6 +8,7 @@
 #include "monetisation/AdsManager.h"
 #include "salon/SalonCounter.h"
 #include "salon/StackCounterZone.h"
+#include "salon/StylistController.h"
 #include "tests/salon/FloorFixture.h"
 
 namespace {
@@ -23,6 +24,15 @@ std::vector<double> SpawnTimes(Floor& floor) {
     return times;
 }
 
+// A customer that never moves (its object stays inactive), to hold a chair.
+CustomerAI& Waiting(Floor& floor, ServiceType service) {
+    Engine::GameObject& object = floor.Runtime().CreateGameObject("Waiting");
+    object.SetActive(false);
+    CustomerAI& customer = object.AddComponent<CustomerAI>();
+    customer.ServiceRequestType = service;
+    return customer;
+}
+
 TEST(SalonManager, OneChairGetsACustomerTwoToFiveSecondsAfterStartAndTheNextOnlyOnceItIsFree) {
     FloorDirs dirs;
     Floor floor(dirs);
@@ -35,15 +45,15 @@ TEST(SalonManager, OneChairGetsACustomerTwoToFiveSecondsAfterStartAndTheNextOnly
     const double first = SpawnTimes(floor)[0] - start;
     EXPECT_GE(first, 2.0);
     EXPECT_LE(first, 5.0 + 1.0 / 30);
-    EXPECT_FALSE(chair.IsChairEmpty) << "the chair is reserved at spawn";
+    EXPECT_FALSE(chair.IsChairEmpty()) << "the chair is reserved at spawn";
 
-    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady; }, 10)) << "the customer walks in and sits";
+    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady(); }, 10)) << "the customer walks in and sits";
     floor.RunFor(10);
     EXPECT_EQ(floor.Count("customer_spawned"), 1) << "no second customer while the only chair is taken";
     EXPECT_FALSE(floor.Manager().IsAnyChairEmpty());
 
     chair.StartHairCutting(ServiceType::HAIRCUT);
-    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsChairEmpty; }, 5));
+    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsChairEmpty(); }, 5));
     const double freed = floor.Time();
     ASSERT_TRUE(floor.RunUntil([&] { return floor.Count("customer_spawned") == 2; }, 6));
     const double second = SpawnTimes(floor)[1] - freed;
@@ -66,7 +76,7 @@ TEST(SalonManager, ACustomersWholeVisitFromTheDoorToTheExit) {
     PlayerController& player = floor.AddPlayer();
     floor.Open();
 
-    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady; }, 15));
+    ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady(); }, 15));
     Engine::Ref<CustomerAI> customer = chair.m_CurrentCustomer;
     floor.GiveItem(player, ServiceType::HAIRCUT);
     chair.BeginZoneInteraction();
@@ -105,8 +115,8 @@ TEST(SalonManager, ThreeToOneMixSendsAboutOneDyeCustomerInFour) {
         dyes += service == "DYE";
         EXPECT_EQ(service == "DYE", kind == "dye") << kind;
         templates.push_back(kind);
+        // A customer removed on its way gives the chair back.
         for (CustomerAI* customer : floor.Customers()) floor.Runtime().Destroy(customer->GetGameObject());
-        chair.IsChairEmpty = true;
         floor.Runtime().Step();
     }
     EXPECT_NEAR(static_cast<double>(dyes) / kSpawns, 0.25, 0.06);
@@ -117,7 +127,7 @@ TEST(SalonManager, ThreeToOneMixSendsAboutOneDyeCustomerInFour) {
 TEST(SalonManager, NoFreeChairSpawnsNobody) {
     FloorDirs dirs;
     Floor floor(dirs);
-    floor.AddChair({0, 0, 0}).IsChairEmpty = false;
+    ASSERT_TRUE(floor.AddChair({0, 0, 0}).Reserve(Waiting(floor, ServiceType::HAIRCUT)));
     floor.AddChair({3, 0, 0}, false);
     floor.Open();
     floor.RunFor(8);
@@ -139,7 +149,7 @@ TEST(SalonManager, AChairThatOpensWhileEveryChairIsTakenRestartsSpawning) {
     floor.Manager().AddChairToList(late);
     EXPECT_TRUE(floor.Manager().IsAnyChairEmpty());
     ASSERT_TRUE(floor.RunUntil([&] { return floor.Count("customer_spawned") == 2; }, 6));
-    EXPECT_FALSE(late.IsChairEmpty);
+    EXPECT_FALSE(late.IsChairEmpty());
     floor.Manager().AddChairToList(late);
     EXPECT_EQ(floor.Manager().SalonChairs().size(), 2u) << "a known chair is not added twice";
 }
@@ -237,13 +247,11 @@ TEST(SalonManager, ReadyChairGoesToOneStylistOnlyAndNeverWhileBusy) {
     floor.Open();
     floor.Runtime().Step();
     EXPECT_EQ(floor.Manager().GetCustomerReadyChair(), nullptr);
-    for (SalonChair* chair : {&a, &b}) {
-        chair->IsChairEmpty = false;
-        chair->IsCustomerReady = true;
-    }
-    a.IsBusy = true;
+    for (SalonChair* chair : {&a, &b}) chair->SetActiveCustomer(Waiting(floor, ServiceType::HAIRCUT));
+    Engine::GameObject& stylistObject = floor.Runtime().CreateGameObject("Stylist");
+    ASSERT_TRUE(a.StartStylistHaircut(stylistObject.AddComponent<StylistController>()));
     EXPECT_EQ(floor.Manager().GetCustomerReadyChair(), &b);
-    EXPECT_TRUE(b.IsAssignedToAIStylist);
+    EXPECT_TRUE(b.IsAssignedToAIStylist());
     EXPECT_EQ(floor.Manager().GetCustomerReadyChair(), nullptr);
 }
 

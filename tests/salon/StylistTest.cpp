@@ -75,7 +75,7 @@ TEST_F(Stylists, BothFreeTheNearerTakesTheChairAndOneWinsATie) {
         ASSERT_TRUE(one && two);
         EXPECT_EQ(one->Chair() == salon.chair, c.one);
         EXPECT_EQ(two->Chair() == salon.chair, !c.one);
-        EXPECT_TRUE(salon.chair->IsAssignedToAIStylist);
+        EXPECT_TRUE(salon.chair->IsAssignedToAIStylist());
         EXPECT_TRUE((c.one ? two : one)->IsStylistFree);
     }
 }
@@ -86,7 +86,7 @@ TEST_F(Stylists, StylistTwoAloneIsNotSentToChairs) {
     salon.world.SeatCustomer(*salon.chair, ServiceType::HAIRCUT);
     salon.world.RunFor(2);
     EXPECT_EQ(salon.manager->StylistTWO()->CurrentState(), State::IDLE);
-    EXPECT_FALSE(salon.chair->IsAssignedToAIStylist);
+    EXPECT_FALSE(salon.chair->IsAssignedToAIStylist());
 }
 
 TEST_F(Stylists, AStylistFetchesTheToolAtItsCounterServesAndUsesItUp) {
@@ -119,7 +119,7 @@ TEST_F(Stylists, AStylistFetchesTheToolAtItsCounterServesAndUsesItUp) {
         EXPECT_EQ(world.CountObjects(c.tool), 1);
 
         ASSERT_TRUE(world.RunUntil([&] { return stylist.CurrentState() == c.working; }, 10));
-        EXPECT_TRUE(salon.chair->IsBusy);
+        EXPECT_TRUE(salon.chair->IsBusy());
         world.Runtime().Step();
         EXPECT_EQ(world.CountObjects(c.tool), 0) << "the tool is used up";
         const bool dye = c.service == ServiceType::DYE;
@@ -134,7 +134,7 @@ TEST_F(Stylists, AStylistFetchesTheToolAtItsCounterServesAndUsesItUp) {
         EXPECT_FALSE(stylist.m_SissorsAnimator[0]->GetGameObject().ActiveSelf());
         EXPECT_FALSE(stylist.m_AIAgent->Enabled());
         world.RunFor(0.5);
-        EXPECT_TRUE(salon.chair->IsChairEmpty) << "the customer has left for the counter";
+        EXPECT_TRUE(salon.chair->IsChairEmpty()) << "the customer has left for the counter";
 
         // Served, it queues at the till and pays the player there.
         ASSERT_TRUE(world.RunUntil([&] { return customer.CurrentState() == AIState::IDLE; }, 10));
@@ -159,7 +159,7 @@ TEST_F(Stylists, ThePlayerTakingTheChairFirstSendsTheWalkingStylistBackToIdle) {
     const Engine::Vector3 walkedTo = stylist.GetTransform().Position();
 
     salon.chair->BeginZoneInteraction();
-    ASSERT_TRUE(salon.chair->IsBusy) << "the player serves";
+    ASSERT_TRUE(salon.chair->IsBusy()) << "the player serves";
     world.Runtime().Step();
     EXPECT_EQ(stylist.CurrentState(), State::IDLE);
     EXPECT_TRUE(stylist.IsStylistFree);
