@@ -61,11 +61,17 @@ int32_t CurrencyManager::Reconcile(Currency currency, Engine::Preferences* prefs
     }
     if (saved) spent = static_cast<uint32_t>(saved->Spent);
     m_Spent[currency] = spent;
-    if (counted && ahead == 0) return balance;
+    // Both files get their count at the first start (and after either was wiped), on disk before
+    // anything is spent, so that a missing count never has to be guessed at.
+    const bool baseline = !counted || (db && !saved);
+    if (!baseline && ahead == 0) return balance;
     prefs->SetInt(KeyFor(currency), balance);
     prefs->SetInt(SpentKeyFor(currency), static_cast<int32_t>(spent));
-    // The first count must be on disk before anything is spent against the save file.
-    if (!counted && db)
+    if (db && !saved) {
+        db->SetPayload(LedgerKeyFor(currency), Ledger{static_cast<int32_t>(spent), balance});
+        db->CommitDB();
+    }
+    if (baseline && db)
         prefs->Flush();
     else
         prefs->Save();

@@ -208,4 +208,60 @@ TEST(Chair, ShippedChairZoneBuildsWithBothServicesAndItsPartsHidden) {
     EXPECT_FALSE(chair->m_StatisfylingParticleCollection->m_Particles.empty());
 }
 
+TEST(Chair, AChairGoneMidServiceLetsTheCustomerAndThePlayerGo) {
+    struct Case {
+        const char* name;
+        bool destroy;
+        double into;  // seconds into the 0.5 + 3 + 0.3 s service
+    };
+    const Case cases[] = {{"disabled while the player steps in", false, 0.2},
+                          {"disabled at work", false, 2.0},
+                          {"destroyed at work", true, 2.0},
+                          {"disabled while the customer gets up", false, 3.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloorDirs dirs;
+        Seated s(dirs, ServiceType::HAIRCUT, 3);
+        ASSERT_NE(s.customer, nullptr);
+        Engine::Ref<CustomerAI> customer = s.customer;
+        Engine::Ref<SalonChair> chair = &s.chair;
+        s.floor.GiveItem(s.player, ServiceType::HAIRCUT);
+        s.chair.BeginZoneInteraction();
+        ASSERT_TRUE(s.chair.IsBusy());
+        s.floor.RunFor(c.into);
+        if (c.destroy)
+            s.floor.Runtime().Destroy(s.chair.GetGameObject());
+        else
+            s.chair.GetGameObject().SetActive(false);
+        s.floor.Runtime().Step();
+        EXPECT_EQ(s.player.CurrentState(), PlayerState::IDLE) << "the player walks again";
+        ASSERT_TRUE(customer);
+        const AIState state = customer->CurrentState();
+        EXPECT_TRUE(state == AIState::MOVE_TO_COUNTER || state == AIState::IDLE) << "the customer does not stay seated";
+        EXPECT_EQ(s.floor.Count("customer_served"), 0) << "a service cut short is not counted";
+        if (c.destroy) {
+            EXPECT_FALSE(chair);
+            continue;
+        }
+        EXPECT_EQ(s.chair.CurrentPhase(), SalonChair::Phase::FREE);
+        s.chair.GetGameObject().SetActive(true);
+        s.floor.RunFor(4);
+        EXPECT_EQ(s.floor.Count("customer_served"), 0) << "nothing of the old service runs on";
+        EXPECT_FALSE(s.chair.m_RadialBarHolder->ActiveSelf());
+    }
+}
+
+TEST(Chair, ACustomerRemovedOnItsWayOrSeatedFreesTheChair) {
+    FloorDirs dirs;
+    Seated s(dirs, ServiceType::HAIRCUT, 3);
+    ASSERT_NE(s.customer, nullptr);
+    ASSERT_TRUE(s.chair.Promise());
+    EXPECT_FALSE(s.chair.Promise()) << "promised once";
+    s.floor.Runtime().Destroy(s.customer->GetGameObject());
+    s.floor.Runtime().Step();
+    EXPECT_EQ(s.chair.CurrentPhase(), SalonChair::Phase::FREE);
+    EXPECT_FALSE(s.chair.IsAssignedToAIStylist());
+    ASSERT_TRUE(s.floor.RunUntil([&] { return s.floor.Count("customer_spawned") == 2; }, 6)) << "the next one comes";
+}
+
 }  // namespace

@@ -170,4 +170,30 @@ TEST_F(Stylists, ThePlayerTakingTheChairFirstSendsTheWalkingStylistBackToIdle) {
     EXPECT_EQ(stylist.CurrentState(), State::IDLE) << "the busy chair is not handed out again";
 }
 
+TEST_F(Stylists, AChairGoneMidServiceSendsTheStylistBackToWork) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+        CounterDirs caseDirs;
+        Salon salon(caseDirs, 2, 1);
+        CounterWorld& world = salon.world;
+        StylistController& stylist = *salon.manager->StylistONE();
+        Engine::Ref<CustomerAI> customer = &world.SeatCustomer(*salon.chair, ServiceType::HAIRCUT);
+        ASSERT_TRUE(world.RunUntil([&] { return stylist.CurrentState() == State::CUTTING; }, 20));
+        ASSERT_EQ(salon.chair->ServingStylist(), &stylist);
+        world.RunFor(1);
+        if (destroy)
+            world.Runtime().Destroy(salon.chair->GetGameObject());
+        else
+            salon.chair->GetGameObject().SetActive(false);
+        world.Runtime().Step();
+        EXPECT_EQ(stylist.CurrentState(), State::IDLE);
+        EXPECT_TRUE(stylist.IsStylistFree);
+        ASSERT_TRUE(customer);
+        EXPECT_EQ(customer->CurrentState(), AIState::MOVE_TO_COUNTER) << "the customer walks to the till";
+        if (!destroy) {
+            EXPECT_TRUE(salon.chair->IsChairEmpty());
+        }
+    }
+}
+
 }  // namespace
