@@ -89,6 +89,7 @@ public:
     // Mid-service, the customer leaves for the counter and the server is let go: nothing waits
     // for a chair that is gone.
     void OnDisable() override;
+    // Steps a running service, after the frame's updates and routines, where the service always ran.
     void LateUpdate() override;
 
     // The config of `service`; none (logged) when the chair has no config for it.
