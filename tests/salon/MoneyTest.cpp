@@ -75,13 +75,21 @@ TEST_F(Money, BalanceChangesAreSavedAndReadBackAfterARestart) {
         money.ReduceCurrencyCountBy(Currency::COINS, 20);
         EXPECT_EQ(money.GetCurrencyCount(Currency::COINS), 55);
         EXPECT_EQ(run.Prefs().GetInt("KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT_COINS"), 55);
+        // A spend stands with the save file's next commit (what it bought goes there); quitting makes one.
+        run.Runtime().Quit();
     }
     {
         SalonRun run(dirs.data.Path(), dirs.content.Path());
         EXPECT_EQ(run.Manager<CurrencyManager>().GetCurrencyCount(Currency::COINS), 55);
         run.Manager<CurrencyManager>().ReduceCurrencyCountBy(Currency::COINS, 60);
         EXPECT_EQ(run.Manager<CurrencyManager>().GetCurrencyCount(Currency::COINS), -5) << "spenders check first";
+        run.Runtime().Quit();
     }
+    {
+        SalonRun run(dirs.data.Path(), dirs.content.Path());
+        EXPECT_EQ(run.Manager<CurrencyManager>().GetCurrencyCount(Currency::COINS), -5);
+        run.Manager<CurrencyManager>().ReduceCurrencyCountBy(Currency::COINS, 10);
+    }  // stopped before any commit: the spend bought nothing that was kept
     SalonRun run(dirs.data.Path(), dirs.content.Path());
     EXPECT_EQ(run.Manager<CurrencyManager>().GetCurrencyCount(Currency::COINS), -5);
 }
