@@ -18,7 +18,7 @@
 #include "idle_arcade/MapTileUnlockTrigger.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
-#include "salon/CurrencyManager.h"
+#include "idle_arcade/CurrencyManager.h"
 
 // Money moves between two files written one after the other: the balance in the preferences, and
 // what it bought (levels, prices paid into triggers) in the save file. Whatever instant the game
