@@ -30,8 +30,7 @@ Engine::Preferences* CurrencyManager::Preferences() const {
 void CurrencyManager::Init() {
     Engine::Preferences* prefs = Preferences();
     if (!prefs) Engine::Log::Error("CurrencyManager: the runtime has no storage service; balances are not saved");
-    if (TarvoSDK* sdk = TarvoSDK::ExistingInstance(); sdk && sdk->HasManager<DBManager>())
-        m_DBManager = &sdk->GetManager<DBManager>();
+    m_DBManager = TarvoSDK::TryGet<DBManager>();
     m_CurrencyToCountDict.clear();
     m_Spent.clear();
     for (Currency c : kAllCurrencies) m_CurrencyToCountDict[c] = prefs ? Reconcile(c, prefs) : 0;

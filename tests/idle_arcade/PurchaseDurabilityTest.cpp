@@ -13,6 +13,7 @@
 #include "engine/services/StorageService.h"
 #include "engine/storage/StorageWriter.h"
 #include "fixtures/TempDir.h"
+#include "fixtures/TestEngine.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
@@ -104,13 +105,14 @@ int PaidForLevel(int level) {
 class GameStart {
 public:
     explicit GameStart(const fs::path& data, DiskWatch* watch = nullptr) {
-        SingletonInstance<TarvoSDK>::ResetForTests();
-        m_Runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeConfig{.dataDirectory = data});
+        Engine::RuntimeSettings settings = Fixtures::WorldSettings();
+        settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
+        settings.storage = watch == nullptr;  // a watched disk comes with storage of its own
+        m_Runtime = Fixtures::BuildRuntime(
+            Engine::RuntimeConfig{.dataDirectory = data, .contentDirectory = fs::path(SALON_SOURCE_DIR) / "content"},
+            settings);
         Engine::Runtime& rt = *m_Runtime;
-        if (watch)
-            rt.AddSystem<Engine::StorageService>(rt, "preferences.dat", watch->Disk());
-        else
-            rt.AddSystem<Engine::StorageService>(rt);
+        if (watch) rt.AddSystem<Engine::StorageService>(rt, "preferences.dat", watch->Disk());
         Engine::GameObject& sdk = rt.CreateGameObject("TarvoSDK");
         sdk.SetActive(false);  // the managers join before the registry wakes and starts them
         m_DB = &rt.CreateGameObject("DBManager", &sdk).AddComponent<DBManager>();
@@ -124,10 +126,7 @@ public:
         m_Trigger->BaseUnlockCost = kTriggerPrice;
         rt.Step();
     }
-    ~GameStart() {
-        m_Runtime.reset();
-        SingletonInstance<TarvoSDK>::ResetForTests();
-    }
+    ~GameStart() { m_Runtime.reset(); }
 
     int Coins() const { return m_Currency->GetCurrencyCount(Currency::COINS); }
     int Level(Upgradable u) const { return m_Upgrades->GetCurrentLevelForUpgradable(u); }
