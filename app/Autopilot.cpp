@@ -114,7 +114,7 @@ void Autopilot::WalkTo(const SteerTarget& target) {
 }
 
 void Autopilot::SetAvatar(Engine::GameObject* avatar) {
-    m_Avatar = avatar;
+    m_Avatar = Engine::RefTo(avatar);
     m_AvatarFixed = avatar != nullptr;
 }
 
@@ -125,7 +125,7 @@ Engine::GameObject* Autopilot::Avatar(Engine::Runtime& runtime) {
     if (m_AvatarLookupCooldown-- > 0) return nullptr;
     m_AvatarLookupCooldown = 30;  // a scene without a player is searched twice a second
     PlayerController* player = runtime.FindObjectOfType<PlayerController>();
-    m_Avatar = player ? &player->GetGameObject() : nullptr;
+    m_Avatar = Engine::RefTo(player ? &player->GetGameObject() : nullptr);
     return m_Avatar.Get();
 }
 
@@ -134,16 +134,16 @@ SteerTarget Autopilot::TargetFor(Engine::GameObject& object) {
     target.point = object.GetTransform().Position();
     if (auto* zone = object.GetComponent<IZoneItem>()) {
         if (auto* marker = zone->m_ZoneCollider.Get()) {
-            target.zone = marker->GetGameObject().GetComponent<Engine::Collider>();
+            target.zone = Engine::RefTo(marker->GetGameObject().GetComponent<Engine::Collider>());
             target.point = marker->GetGameObject().GetTransform().Position();
         }
         return target;
     }
     if (auto* trigger = object.GetComponent<IdleArcade::IUnlockTrigger>()) {
-        target.zone = trigger->GetGameObject().GetComponent<Engine::Collider>();
+        target.zone = Engine::RefTo(trigger->GetGameObject().GetComponent<Engine::Collider>());
         return target;
     }
-    if (auto* collider = object.GetComponent<Engine::Collider>(); collider && collider->IsTrigger()) target.zone = collider;
+    if (auto* collider = object.GetComponent<Engine::Collider>(); collider && collider->IsTrigger()) target.zone = Engine::RefTo(collider);
     return target;
 }
 
@@ -232,7 +232,7 @@ bool Autopilot::IsGivenUp(const Engine::Component* subject, double now) const {
 void Autopilot::GiveUp(Engine::Component* subject, double now) {
     if (!subject) return;
     std::erase_if(m_GivenUp, [now](const GivenUp& g) { return !g.subject || g.until <= now; });
-    m_GivenUp.push_back({subject, now + m_Settings.giveUpSeconds});
+    m_GivenUp.push_back({Engine::RefTo(subject), now + m_Settings.giveUpSeconds});
 }
 
 void Autopilot::RefreshScene(Engine::Runtime& runtime, double now) {
@@ -472,7 +472,7 @@ Autopilot::Task Autopilot::ChooseTask(Engine::Runtime& runtime, Engine::Vector3 
     auto make = [&](TaskKind kind, Engine::Component& subject, SteerTarget target) {
         Task t;
         t.kind = kind;
-        t.subject = &subject;
+        t.subject = subject;
         t.target = target;
         return t;
     };

@@ -26,14 +26,14 @@ Engine::Joystick* AutopilotInput::FindJoystick(Engine::Runtime& runtime) {
     if (m_LookupCooldown-- > 0) return nullptr;
     m_LookupCooldown = 30;
     stick = runtime.FindObjectOfType<Engine::Joystick>();
-    m_Joystick = stick;
+    m_Joystick = Engine::RefTo(stick);
     return stick;
 }
 
 void AutopilotInput::SetJoystick(Engine::Joystick* stick) {
     if (stick == m_Joystick.Get()) return;
     if (Engine::Joystick* old = m_Joystick.Get()) old->SetExternalDirection({});
-    m_Joystick = stick;
+    m_Joystick = Engine::RefTo(stick);
 }
 
 bool AutopilotInput::Tap(const Engine::Button& button) {

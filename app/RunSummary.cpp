@@ -17,7 +17,7 @@ void RunSummary::OnBeginFrame(Engine::Runtime&) {
     CurrencyManager* found = Tarvo::Tech::TarvoSDK::TryGet<CurrencyManager>();
     if (!found) return;
     CurrencyManager& currency = *found;
-    m_Currency = &currency;
+    m_Currency = currency;
     m_Balance = currency.GetCurrencyCount(Currency::COINS);
     m_Changed = currency.OnCurrencyCountChanged.Subscribe([this](Currency which, int balance) {
         if (which != Currency::COINS) return;

@@ -13,6 +13,7 @@ endfunction()
 if(SALON_SANITIZE)
   add_compile_options(-fsanitize=${SALON_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${SALON_SANITIZE})
+  add_compile_definitions(SALON_CHECKED_REFS)  # the test builds stop at a dead handle's dereference
 endif()
 
 # salon_include_view(VAR NAME FOLDERS...): an include root in the build tree in which only the

@@ -20,7 +20,7 @@ void SceneHostService::Initialize() {
     if (m_Host) return;
     ::Engine::GameObject& object = m_Runtime.CreateGameObject(OBJECT_NAME);
     m_Runtime.DontDestroyOnLoad(object);
-    m_Host = &object.AddComponent<SceneHostBehaviour>();
+    m_Host = object.AddComponent<SceneHostBehaviour>();
 }
 
 void SceneHostService::Deinitialize() {

@@ -30,7 +30,7 @@ Engine::Preferences* CurrencyManager::Preferences() const {
 void CurrencyManager::Init() {
     Engine::Preferences* prefs = Preferences();
     if (!prefs) Engine::Log::Error("CurrencyManager: the runtime has no storage service; balances are not saved");
-    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     m_CurrencyToCountDict.clear();
     m_Spent.clear();
     for (Currency c : kAllCurrencies) m_CurrencyToCountDict[c] = prefs ? Reconcile(c, prefs) : 0;
@@ -118,8 +118,8 @@ void CurrencyManager::MoveFromCanvas(Currency currency, Engine::GameObject& toPo
 }
 
 void CurrencyManager::RegisterMover(Engine::Component& mover, Engine::GameObject* coinPanel) {
-    m_CurrencyMover = &mover;
-    m_MoverPanel = coinPanel;
+    m_CurrencyMover = mover;
+    m_MoverPanel = Engine::RefTo(coinPanel);
 }
 
 void CurrencyManager::UnregisterMover(Engine::Component& mover) {

@@ -8,7 +8,7 @@
 namespace Tarvo::Tech {
 
 void HapticManager::Init() {
-    m_SettingsManager = TarvoSDK::TryGet<SettingsManager>();
+    m_SettingsManager = Engine::RefTo(TarvoSDK::TryGet<SettingsManager>());
     if (!m_SettingsManager) Engine::Log::Error("HapticManager: no SettingsManager is registered with TarvoSDK; no haptic plays");
 }
 

@@ -87,7 +87,7 @@ bool MapMaker::GenerateFromMap() {
     parent.GetTransform().SetLocalPosition(Engine::Vector3::Zero());
     parent.GetTransform().SetLocalRotation(Engine::Quaternion::Identity());
     parent.GetTransform().SetLocalScale(Engine::Vector3::One());
-    m_TileParent = &parent;
+    m_TileParent = parent;
 
     bool built = CreateTiles(*picture);
     if (built) {
@@ -95,7 +95,7 @@ bool MapMaker::GenerateFromMap() {
         built = PlaceWalls();
     }
     if (built) {
-        m_MapManager = &parent.AddComponent<MapManager>();
+        m_MapManager = parent.AddComponent<MapManager>();
         m_MapManager->MapTiles = m_MapTilesOrdered;
         built = PlaceZoneItems() && CreateUnlockGroups();
     }
@@ -175,11 +175,11 @@ bool MapMaker::CreateTiles(const Engine::Picture& picture) {
             if (settings.DisplayTemplate.empty()) display = &GetRuntime().CreateGameObject("Display", object);
             else if (!(display = Create(settings.DisplayTemplate, *object, {}, {}, where))) return false;
             display->SetActive(false);
-            tile->DisplayObject = display;
+            tile->DisplayObject = Engine::RefTo(display);
             tile->ItemId = static_cast<int32_t>(m_MapTilesOrdered.size());
             object->SetName("Tile " + std::to_string(tile->ItemId));
-            m_MapTile2DGrid[x][y] = tile;
-            m_TileNumberToTileDict[tile->ItemId] = tile;
+            m_MapTile2DGrid[x][y] = Engine::RefTo(tile);
+            m_TileNumberToTileDict[tile->ItemId] = Engine::RefTo(tile);
             m_MapTilesOrdered.emplace_back(tile);
         }
     }
@@ -191,10 +191,10 @@ void MapMaker::LinkNeighbours() {
         for (int y = 0; y < static_cast<int>(m_MapTile2DGrid[x].size()); ++y) {
             MapTile* tile = TileAt(x, y);
             if (!tile) continue;
-            tile->Neighbours.Up = TileAt(x - 1, y);
-            tile->Neighbours.Down = TileAt(x + 1, y);
-            tile->Neighbours.Left = TileAt(x, y - 1);
-            tile->Neighbours.Right = TileAt(x, y + 1);
+            tile->Neighbours.Up = Engine::RefTo(TileAt(x - 1, y));
+            tile->Neighbours.Down = Engine::RefTo(TileAt(x + 1, y));
+            tile->Neighbours.Left = Engine::RefTo(TileAt(x, y - 1));
+            tile->Neighbours.Right = Engine::RefTo(TileAt(x, y + 1));
         }
     }
 }
@@ -223,7 +223,7 @@ bool MapMaker::PlaceWalls() {
             Engine::GameObject* piece = Create(wall, display, pos, euler, where);
             if (!piece) return false;
             piece->SetName(name);
-            slot = piece;
+            slot = Engine::RefTo(piece);
             return true;
         };
         auto& n = tile.Neighbours;
@@ -299,10 +299,10 @@ bool MapMaker::CreateUnlockGroups() {
         if (!label) return Fail(where + ": template '" + m_MapObject.UnlockUITemplate + "' has no UnlockUI");
         if (!trigger) return Fail(where + ": template '" + m_MapObject.TriggerTemplate + "' has no unlock trigger");
         label->SetCost(group.Cost);
-        leader->UnlockUI = label;
-        leader->UnlockTrigger = trigger;
+        leader->UnlockUI = Engine::RefTo(label);
+        leader->UnlockTrigger = Engine::RefTo(trigger);
         trigger->ItemId = static_cast<int32_t>(i);
-        trigger->UnlockUI = label;
+        trigger->UnlockUI = Engine::RefTo(label);
         trigger->BaseUnlockCost = group.Cost;
         trigger->ItemsToUnlock.clear();
         for (MapTile* t : tiles) trigger->ItemsToUnlock.emplace_back(t);

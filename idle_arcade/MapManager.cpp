@@ -29,7 +29,7 @@ void MapManager::Awake() {
 void MapManager::RestoreMapState() {
     if (m_Restored) return;
     m_Restored = true;
-    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (!m_DBManager) Engine::Log::Warning("MapManager: no DBManager is registered with TarvoSDK; unlocks are not saved");
     m_CurrentMapState = m_DBManager ? m_DBManager->GetPayload(DBKey(), Payload{}) : Payload{};
 

@@ -199,9 +199,9 @@ void MapObject::GenerateFromScene(Engine::GameObject& tilesParent) {
         // A group's label and trigger are the tile's own children; zone items keep theirs deeper down.
         for (Engine::GameObject* part : child.GetTransform().Children()) {
             if (!byTile[k].label)
-                if (auto* label = part->GetComponent<UnlockUI>()) byTile[k].label = label;
+                if (auto* label = part->GetComponent<UnlockUI>()) byTile[k].label = Engine::RefTo(label);
             if (!byTile[k].trigger)
-                if (auto* trigger = part->GetComponent<IUnlockTrigger>()) byTile[k].trigger = trigger;
+                if (auto* trigger = part->GetComponent<IUnlockTrigger>()) byTile[k].trigger = Engine::RefTo(trigger);
         }
         tile->UnlockUI = byTile[k].label;
         tile->UnlockTrigger = byTile[k].trigger;

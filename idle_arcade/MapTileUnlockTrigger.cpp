@@ -15,8 +15,8 @@ void MapTileUnlockTrigger::Prepare() {
     m_ItemIdStr.clear();
     for (const auto& item : ItemsToUnlock)
         if (item) m_ItemIdStr += std::to_string(item->ItemId) + "_";
-    m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
-    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    m_CurrencyManager = Engine::RefTo(TarvoSDK::TryGet<CurrencyManager>());
+    m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (!m_CurrencyManager)
         Engine::Log::Warning(
             "MapTileUnlockTrigger '{}': no CurrencyManager is registered with TarvoSDK; it takes no coins",

@@ -9,7 +9,7 @@
 namespace Tarvo::Tech::IdleArcade {
 
 UpgradeMultiTabBrain* MultiTabUpgradePanel::Brain() {
-    if (!m_UpgradeMultiTabBrain) m_UpgradeMultiTabBrain = GetGameObject().GetComponent<UpgradeMultiTabBrain>();
+    if (!m_UpgradeMultiTabBrain) m_UpgradeMultiTabBrain = Engine::RefTo(GetGameObject().GetComponent<UpgradeMultiTabBrain>());
     return m_UpgradeMultiTabBrain.Get();
 }
 
@@ -20,7 +20,7 @@ void MultiTabUpgradePanel::OnEnable() {
 void MultiTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
 
 void MultiTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
-    m_UpgradeManager = &upgradeManager;
+    m_UpgradeManager = upgradeManager;
     if (UpgradeMultiTabBrain* brain = Brain())
         brain->BuildTabAndPanel(upgradeManager, m_TabConfig);
     else

@@ -6,7 +6,7 @@
 namespace Tarvo::Tech {
 
 void SettingsManager::Init() {
-    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (!m_DBManager) Engine::Log::Error("SettingsManager: no DBManager is registered with TarvoSDK; settings are not saved");
     m_Payload = m_DBManager ? m_DBManager->GetPayload(GAME_SETTING_PAYLOAD_KEY, DefaultPayload()) : DefaultPayload();
 }

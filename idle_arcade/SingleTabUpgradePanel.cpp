@@ -19,8 +19,8 @@ void SingleTabUpgradePanel::OnEnable() {
 void SingleTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
 
 void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
-    m_UpgradeManager = &upgradeManager;
-    m_CurrencyManager = UpgradePurchase::Coins();
+    m_UpgradeManager = upgradeManager;
+    m_CurrencyManager = Engine::RefTo(UpgradePurchase::Coins());
     // Every level change moves the balance or a price: the rows follow it.
     m_OnUpgrade = upgradeManager.OnUpgrade.Subscribe([this](Upgradable u, int) { OnUpgrade(u); });
     if (m_CurrencyManager)

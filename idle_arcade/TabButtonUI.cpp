@@ -6,7 +6,7 @@
 namespace Tarvo::Tech::IdleArcade {
 
 Engine::Button* TabButtonUI::ClickButton() {
-    if (!m_Button) m_Button = GetGameObject().GetComponent<Engine::Button>();
+    if (!m_Button) m_Button = Engine::RefTo(GetGameObject().GetComponent<Engine::Button>());
     return m_Button.Get();
 }
 

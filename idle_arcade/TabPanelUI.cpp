@@ -13,8 +13,8 @@ Engine::GameObject& TabPanelUI::ItemContentTransform() {
 }
 
 void TabPanelUI::Init(UpgradeMultiTabBrain& brain, TabButtonUI& tab) {
-    m_Brain = &brain;
-    m_Tab = &tab;
+    m_Brain = brain;
+    m_Tab = tab;
     const UpgradeMultiTabBrain::TabConfig* config = brain.TabConfigFor(tab);
     m_AreLevelsEnabled = config && config->SupportLevels;
     if (m_ProgressBar) m_ProgressBar->GetGameObject().SetActive(m_AreLevelsEnabled);

@@ -23,7 +23,7 @@ void UpgradeManager::Init() {
     if (m_Initialised) return;
     m_Initialised = true;
 
-    m_DBManager = TarvoSDK::TryGet<DBManager>();
+    m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (!m_DBManager)
         Engine::Log::Error("UpgradeManager: no DBManager is registered with TarvoSDK; upgrade levels are not saved");
     m_UpgradableToConfig.clear();

@@ -71,8 +71,8 @@ bool UpgradeMultiTabBrain::LevelsAreValid(const MultiTabUpgradePanel::TabConfig&
 
 void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
                                             const std::vector<MultiTabUpgradePanel::TabConfig>& tabs) {
-    m_UpgradeManager = &upgradeManager;
-    m_CurrencyManager = UpgradePurchase::Coins();
+    m_UpgradeManager = upgradeManager;
+    m_CurrencyManager = Engine::RefTo(UpgradePurchase::Coins());
     if (m_CurrencyManager)
         m_OnBalance = m_CurrencyManager->OnCurrencyCountChanged.Subscribe([this](Tarvo::Tech::Currency currency, int value) {
             if (currency == Tarvo::Tech::Currency::COINS) OnBalanceChanged(value);
@@ -112,14 +112,14 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
             if (panelObject) GetRuntime().Destroy(*panelObject);
             continue;
         }
-        button->UpgradeMultiTabBrain = this;
-        button->TabPanel = panel;
+        button->UpgradeMultiTabBrain = Engine::RefTo(this);
+        button->TabPanel = Engine::RefTo(panel);
         if (button->TabIconImage) button->TabIconImage->m_Sprite = tab.TabIcon;
         if (button->TabTitle) button->TabTitle->m_Text = tab.Title;
 
         TabConfig config;
         config.SupportLevels = tab.ShouldSupportLevels && LevelsAreValid(tab, where);
-        config.TabPanelUI = panel;
+        config.TabPanelUI = Engine::RefTo(panel);
         const auto& items = tab.PanelConfig.ItemConfigs;
         for (size_t k = 0; k < items.size(); ++k) {
             const MultiTabUpgradePanel::ItemConfig& itemConfig = items[k];
@@ -132,8 +132,8 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
                 if (itemObject) GetRuntime().Destroy(*itemObject);
                 continue;
             }
-            item->UpgradeMultiTabBrain = this;
-            item->ItemBelongsToTabButtonUI = button;
+            item->UpgradeMultiTabBrain = Engine::RefTo(this);
+            item->ItemBelongsToTabButtonUI = Engine::RefTo(button);
             item->ThisUpgradable = itemConfig.Upgradable;
             item->IsStaticSpriteItem = !itemConfig.HasMultipleSprites;
             if (item->TitleTM) item->TitleTM->m_Text = itemConfig.ItemTitle;
@@ -150,7 +150,7 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
         }
         const bool first = m_TabToConfigDict.empty();
         if (first) {
-            m_ActiveTab = button;
+            m_ActiveTab = Engine::RefTo(button);
             ScaleTab(*button, true);
         }
         panel->GetGameObject().SetActive(first);
@@ -181,7 +181,7 @@ int UpgradeMultiTabBrain::PriceOf(Upgradable upgradable) const {
 }
 
 void UpgradeMultiTabBrain::PaintAllTabs() {
-    if (!m_CurrencyManager) m_CurrencyManager = UpgradePurchase::Coins();
+    if (!m_CurrencyManager) m_CurrencyManager = Engine::RefTo(UpgradePurchase::Coins());
     const int balance = Balance();
     for (TabButtonUI* tab : Tabs()) PaintItems(*tab, balance);
     for (TabButtonUI* tab : Tabs()) {
@@ -266,7 +266,7 @@ void UpgradeMultiTabBrain::ChangeTab(TabButtonUI& tab) {
         if (TabConfig* oldConfig = TabConfigFor(*old); oldConfig && oldConfig->TabPanelUI)
             oldConfig->TabPanelUI->GetGameObject().SetActive(false);
     }
-    m_ActiveTab = &tab;
+    m_ActiveTab = tab;
     PaintItems(tab, Balance());
     if (config->SupportLevels) SetMinLevelsOfItems(*config);
     if (config->TabPanelUI) config->TabPanelUI->GetGameObject().SetActive(true);

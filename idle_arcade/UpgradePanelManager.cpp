@@ -16,9 +16,9 @@
 namespace Tarvo::Tech::IdleArcade {
 
 void UpgradePanelManager::TakeManagers() {
-    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
-    if (!m_UpgradeManager) m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
-    if (!m_CurrencyManager) m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
+    if (!m_DBManager) m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
+    if (!m_UpgradeManager) m_UpgradeManager = Engine::RefTo(TarvoSDK::TryGet<UpgradeManager>());
+    if (!m_CurrencyManager) m_CurrencyManager = Engine::RefTo(TarvoSDK::TryGet<CurrencyManager>());
 }
 
 void UpgradePanelManager::Awake() {
@@ -62,7 +62,7 @@ void UpgradePanelManager::BuildItems() {
         UpgradeItemUI* item = UpgradeItemUI::CreateRow(GetRuntime(), m_ItemTemplate, *parent, i, m_ItemStep,
                                                        "UpgradePanelManager '" + GetGameObject().Name() + "'");
         if (!item) continue;
-        item->PanelManager = this;
+        item->PanelManager = Engine::RefTo(this);
         item->TransitionScale.Delay = 0;
         item->Upgradable = config.Upgradable;
         if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
@@ -94,7 +94,7 @@ void UpgradePanelManager::CheckButtons() {
 
 void UpgradePanelManager::ShowPopup(Engine::GameObject* cam) {
     BuildItems();
-    m_ZoomCamera = cam;
+    m_ZoomCamera = Engine::RefTo(cam);
     CheckButtons();
     if (cam) cam->SetActive(true);
     m_DelayedShow.Kill();

@@ -12,7 +12,7 @@ void UpgradeZone::Start() {
 
 UpgradeManager* UpgradeZone::Manager() {
     if (!m_UpgradeManager) {
-        m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+        m_UpgradeManager = Engine::RefTo(TarvoSDK::TryGet<UpgradeManager>());
         if (!m_UpgradeManager)
             Engine::Log::Error("UpgradeZone '{}': no UpgradeManager is registered with TarvoSDK",
                                GetGameObject().Name());

@@ -12,7 +12,7 @@ void UpgradesHandler::Awake() { ResolveManager(); }
 
 void UpgradesHandler::ResolveManager() {
     if (m_UpgradeManager) return;
-    m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+    m_UpgradeManager = Engine::RefTo(TarvoSDK::TryGet<UpgradeManager>());
 }
 
 int UpgradesHandler::Level(Upgradable upgradable) {

@@ -7,7 +7,7 @@ namespace Tarvo::Tech {
 
 void Billboard::Start() {
     if (!m_Target)
-        if (GameManager* manager = GameManager::Instance()) m_Target = manager->MainBrainCamera();
+        if (GameManager* manager = GameManager::Instance()) m_Target = Engine::RefTo(manager->MainBrainCamera());
     // The camera service moves the camera after the late updates: follow it at the end of the frame.
     StartRoutine(FollowAfterEveryFrame());
     m_Following = true;

@@ -8,8 +8,8 @@
 namespace Tarvo::Tech {
 
 void CashierController::Awake() {
-    if (!m_AIAgent) m_AIAgent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
-    if (!m_CashierAnimator) m_CashierAnimator = GetGameObject().GetComponentInChildren<Engine::Animator>(true);
+    if (!m_AIAgent) m_AIAgent = Engine::RefTo(GetGameObject().GetComponent<Engine::NavMeshAgent>());
+    if (!m_CashierAnimator) m_CashierAnimator = Engine::RefTo(GetGameObject().GetComponentInChildren<Engine::Animator>(true));
 }
 
 void CashierController::SetDestination(Engine::Vector3 position) {

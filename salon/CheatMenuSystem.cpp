@@ -11,7 +11,7 @@ namespace Tarvo::Tech {
 
 void CheatMenuSystem::Awake() {
     if (!m_CheatCanvas) {
-        m_CheatCanvas = &BuildCheatMenu(GetRuntime(), nullptr);
+        m_CheatCanvas = BuildCheatMenu(GetRuntime(), nullptr);
     }
 }
 

@@ -19,7 +19,7 @@ void CoinsCount::Show(const int* coins) {
 }
 
 void CoinsCount::OnEnable() {
-    if (!m_CoinText) m_CoinText = GetGameObject().GetComponent<Engine::Text>();
+    if (!m_CoinText) m_CoinText = Engine::RefTo(GetGameObject().GetComponent<Engine::Text>());
     if (GameController* game = GameController::ExistingInstance())
         m_CoinUpdate = game->OnCoinUpdate.Subscribe([this](int coins) { Show(&coins); });
 }

@@ -12,12 +12,12 @@ namespace Tarvo::Tech {
 
 void CurrencyItem::Start() {
     if (!cam)
-        if (GameManager* manager = GameManager::Instance()) cam = manager->MainBrainCamera();
+        if (GameManager* manager = GameManager::Instance()) cam = Engine::RefTo(manager->MainBrainCamera());
 }
 
 Engine::Camera* CurrencyItem::Camera() {
     if (!cam)
-        if (GameManager* manager = GameManager::Instance()) cam = manager->MainBrainCamera();
+        if (GameManager* manager = GameManager::Instance()) cam = Engine::RefTo(manager->MainBrainCamera());
     return cam.Get();
 }
 
@@ -33,7 +33,7 @@ bool CurrencyItem::WorldPointOnScreen(const Engine::GameObject& element, Engine:
 
 void CurrencyItem::SetupCurrencyToCanvas(Engine::GameObject& startingTransform, Engine::GameObject& endTransform) {
     m_MoveToCanvas = m_MoveFromCanvas = false;
-    m_CanvasTarget = &endTransform;
+    m_CanvasTarget = endTransform;
     Engine::Random& random = GetRuntime().GetRandom();
     const Engine::Vector3 scatter(random.Range(-delta, delta), random.Range(0.f, delta), random.Range(-delta, delta));
     Engine::Transform& t = GetTransform();
@@ -45,7 +45,7 @@ void CurrencyItem::SetupCurrencyToCanvas(Engine::GameObject& startingTransform, 
 
 void CurrencyItem::SetupCurrencyFromCanvas(Engine::GameObject& startingTransform, Engine::GameObject& endTransform) {
     m_MoveToCanvas = m_MoveFromCanvas = false;
-    m_Target = &endTransform;
+    m_Target = endTransform;
     Engine::Vector3 p = startingTransform.GetTransform().Position();
     WorldPointOnScreen(startingTransform, p);
     Engine::Transform& t = GetTransform();

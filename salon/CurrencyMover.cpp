@@ -13,7 +13,7 @@
 namespace Tarvo::Tech {
 
 void CurrencyMover::Start() {
-    m_CurrencyManager = TarvoSDK::TryGet<CurrencyManager>();
+    m_CurrencyManager = Engine::RefTo(TarvoSDK::TryGet<CurrencyManager>());
     if (!m_CurrencyManager) Engine::Log::Error("CurrencyMover: no CurrencyManager is registered with TarvoSDK; balances are not shown");
 
     m_CurrencyToConfigDict.clear();
@@ -77,12 +77,12 @@ Engine::GameObject* CurrencyMover::GetFreeObject(Currency currency) {
 
 void CurrencyMover::MoveObjectToCanvas(Currency currency, Engine::GameObject& startingTarget,
                                        Engine::GameObject& endTarget, int count) {
-    StartRoutine(FlyToCanvas(currency, &startingTarget, &endTarget, count));
+    StartRoutine(FlyToCanvas(currency, startingTarget, endTarget, count));
 }
 
 void CurrencyMover::MoveObjectFromCanvas(Currency currency, Engine::GameObject& startingTarget,
                                          Engine::GameObject& endTarget, int count) {
-    StartRoutine(FlyFromCanvas(currency, &startingTarget, &endTarget, count));
+    StartRoutine(FlyFromCanvas(currency, startingTarget, endTarget, count));
 }
 
 Engine::Routine CurrencyMover::FlyToCanvas(Currency currency, Engine::Ref<Engine::GameObject> start,

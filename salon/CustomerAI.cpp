@@ -93,7 +93,7 @@ void CustomerAI::InitialiseCustoemr(ServiceType typeOfRequest) {
 }
 
 void CustomerAI::SetupCustomerChair(SalonChair& chair) {
-    m_CurrentChair = &chair;
+    m_CurrentChair = chair;
     if (!chair.Reserve(*this))
         Engine::Log::Error("CustomerAI '{}': chair '{}' is already taken", GetGameObject().Name(),
                            chair.GetGameObject().Name());
@@ -102,9 +102,9 @@ void CustomerAI::SetupCustomerChair(SalonChair& chair) {
 
 void CustomerAI::Start() {
     GetRuntime().RequireSystem<Engine::TweenSystem>("CustomerAI");  // seats, hair and dye move by tweens
-    m_SalonManager = SalonManager::Instance();
-    if (m_SalonManager) m_SalonCounter = dynamic_cast<SalonCounter*>(m_SalonManager->SalonCounter());
-    if (auto* upgrades = TarvoSDK::TryGet<IdleArcade::UpgradeManager>()) m_UpgradeManager = upgrades;
+    m_SalonManager = Engine::RefTo(SalonManager::Instance());
+    if (m_SalonManager) m_SalonCounter = Engine::RefTo(dynamic_cast<SalonCounter*>(m_SalonManager->SalonCounter()));
+    if (auto* upgrades = TarvoSDK::TryGet<IdleArcade::UpgradeManager>()) m_UpgradeManager = Engine::RefTo(upgrades);
     if (m_CurrentState == AIState::IDLE) ChangeState(AIState::MOVE_TO_CHAIR);
 }
 
@@ -322,9 +322,9 @@ void CustomerAI::DropHair() {
 
         // The piece clears itself away even after its customer has left; it only touches the
         // customer through a handle.
-        Engine::Ref<Engine::GameObject> pieceRef = &piece;
-        Engine::Ref<Engine::Rigidbody> bodyRef = body;
-        Engine::Ref<CustomerAI> self = this;
+        Engine::Ref<Engine::GameObject> pieceRef = piece;
+        Engine::Ref<Engine::Rigidbody> bodyRef = Engine::RefTo(body);
+        Engine::Ref<CustomerAI> self = Engine::RefTo(this);
         auto remove = [pieceRef, bodyRef, self] {
             if (CustomerAI* customer = self.Get())
                 std::erase_if(customer->m_FracturedHairPieces,
@@ -346,7 +346,7 @@ void CustomerAI::DyeHair() {
     std::vector<Engine::Visual*> visuals;
     style->GetComponentsInChildren(visuals, true);
     for (Engine::Visual* visual : visuals) {
-        Engine::Ref<Engine::Visual> v = visual;
+        Engine::Ref<Engine::Visual> v = Engine::RefTo(visual);
         Engine::Tweens::Colour(
             visual->GetGameObject(), [v] { return v ? v->m_Color : Engine::Color{}; },
             [v](Engine::Color c) {

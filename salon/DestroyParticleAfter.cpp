@@ -6,7 +6,7 @@
 namespace Tarvo::Tech {
 
 void DestroyParticleAfter::Start() {
-    m_Effect = GetGameObject().GetComponentInChildren<Engine::ParticleEmitter>(true);
+    m_Effect = Engine::RefTo(GetGameObject().GetComponentInChildren<Engine::ParticleEmitter>(true));
     if (DestroyDelay != 0) m_StartTime = GetRuntime().GetClock().Time();
 }
 

@@ -10,7 +10,7 @@ void DustbinZone::Start() { Stack(); }
 
 PlayerStackManager* DustbinZone::Stack() {
     if (!m_PlayerStackManager)
-        if (PlayerController* player = PlayerController::Instance()) m_PlayerStackManager = player->PlayerStackManager();
+        if (PlayerController* player = PlayerController::Instance()) m_PlayerStackManager = Engine::RefTo(player->PlayerStackManager());
     return m_PlayerStackManager.Get();
 }
 

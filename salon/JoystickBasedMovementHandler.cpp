@@ -11,9 +11,9 @@
 namespace Tarvo::Tech {
 
 void JoystickBasedMovementHandler::Start() {
-    if (!m_Agent) m_Agent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
+    if (!m_Agent) m_Agent = Engine::RefTo(GetGameObject().GetComponent<Engine::NavMeshAgent>());
     // A scene with one on-screen stick need not wire it to the player.
-    if (!m_JoyStick) m_JoyStick = GetRuntime().FindObjectOfType<Engine::Joystick>();
+    if (!m_JoyStick) m_JoyStick = Engine::RefTo(GetRuntime().FindObjectOfType<Engine::Joystick>());
     // The handler alone turns the character.
     if (Engine::NavMeshAgent* agent = m_Agent.Get()) agent->SetUpdateRotation(false);
 }

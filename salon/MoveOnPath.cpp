@@ -6,7 +6,7 @@
 namespace Tarvo::Tech {
 
 void MoveOnPath::Awake() {
-    if (!target) target = &GetGameObject();
+    if (!target) target = GetGameObject();
     RegisterMessage("OnGameOver", [this](const std::string&) { OnGameOver(); });
 }
 

@@ -9,7 +9,7 @@
 namespace Tarvo::Tech {
 
 void OnboardingArrow::Start() {
-    if (!m_OnboardingManager) m_OnboardingManager = OnboardingManager::Instance();
+    if (!m_OnboardingManager) m_OnboardingManager = Engine::RefTo(OnboardingManager::Instance());
 }
 
 void OnboardingArrow::LateUpdate() {

@@ -7,7 +7,7 @@
 namespace Tarvo::Tech {
 
 void OnboardingInteraction::Awake() {
-    if (!m_ThisCollider) m_ThisCollider = GetGameObject().GetComponent<Engine::Collider>();
+    if (!m_ThisCollider) m_ThisCollider = Engine::RefTo(GetGameObject().GetComponent<Engine::Collider>());
 }
 
 void OnboardingInteraction::OnTriggerEnter(Engine::Collider& other) {

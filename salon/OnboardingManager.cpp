@@ -21,7 +21,7 @@ void from_json(const nlohmann::json& j, OnboardingManager::Payload& payload) {
 }
 
 void OnboardingManager::Awake() {
-    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_DBManager) m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (DBManager* db = m_DBManager.Get()) m_CurrentOnboardingState = db->GetPayload(ONBOARDING_STATE_KEY, Payload{});
     else Engine::Log::Warning("OnboardingManager '{}': no DBManager, the tutorial starts from its first step", GetGameObject().Name());
 
@@ -51,7 +51,7 @@ void OnboardingManager::ShowCurrentStep() {
                              m_CurrentOnboardingState.InteractionNumber);
         return;
     }
-    m_ArrowTarget = step;
+    m_ArrowTarget = Engine::RefTo(step);
     m_CanPoint = true;
     step->SetActive(true);
     if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(true);

@@ -41,9 +41,9 @@ PlayerController* PlayerController::Instance() {
 void PlayerController::Awake() {
     Engine::Ref<PlayerController>& instance = GetRuntime().PerRun<PlayerInstance>().instance;
     if (!instance) instance = Engine::Ref<PlayerController>(this);
-    if (!m_HapticManager) m_HapticManager = TarvoSDK::TryGet<HapticManager>();
-    if (!m_PlayerStackManager) m_PlayerStackManager = GetGameObject().GetComponent<::Tarvo::Tech::PlayerStackManager>();
-    if (!m_MovementHandler) m_MovementHandler = GetGameObject().GetComponent<::Tarvo::Tech::MovementHandler>();
+    if (!m_HapticManager) m_HapticManager = Engine::RefTo(TarvoSDK::TryGet<HapticManager>());
+    if (!m_PlayerStackManager) m_PlayerStackManager = Engine::RefTo(GetGameObject().GetComponent<::Tarvo::Tech::PlayerStackManager>());
+    if (!m_MovementHandler) m_MovementHandler = Engine::RefTo(GetGameObject().GetComponent<::Tarvo::Tech::MovementHandler>());
 }
 
 void PlayerController::OnDestroy() {

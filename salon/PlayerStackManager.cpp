@@ -29,7 +29,7 @@ void Note(const char* event, ServiceType type, int count) {
 }  // namespace
 
 void PlayerStackManager::Awake() {
-    if (!m_UpgradeManager) m_UpgradeManager = TarvoSDK::TryGet<IdleArcade::UpgradeManager>();
+    if (!m_UpgradeManager) m_UpgradeManager = Engine::RefTo(TarvoSDK::TryGet<IdleArcade::UpgradeManager>());
     BuildConfigDict();
 }
 
@@ -91,8 +91,8 @@ void PlayerStackManager::AddItemInStack(ServiceType type, Engine::GameObject& sp
 
     Engine::Transform& body = item->GetTransform();
     body.SetPosition(spawnTransform.GetTransform().Position());
-    Engine::Ref<StackItem> itemRef = item;
-    Engine::Ref<Engine::GameObject> anchorRef = anchor;
+    Engine::Ref<StackItem> itemRef = Engine::RefTo(item);
+    Engine::Ref<Engine::GameObject> anchorRef = Engine::RefTo(anchor);
     Engine::Tweens::MoveY(body, body.Position().y + kRiseHeight, kFlightTime).OnComplete([itemRef, anchorRef] {
         StackItem* flying = itemRef.Get();
         Engine::GameObject* parent = anchorRef.Get();
@@ -146,7 +146,7 @@ StackItem* PlayerStackManager::TakeOut(size_t index) {
 }
 
 void PlayerStackManager::ShrinkAndDestroy(StackItem& item) {
-    Engine::Ref<Engine::GameObject> object = &item.GetGameObject();
+    Engine::Ref<Engine::GameObject> object = item.GetGameObject();
     Engine::Tweens::Scale(item.GetTransform(), 0.f, kShrinkTime).OnComplete([object] {
         if (Engine::GameObject* g = object.Get()) g->GetRuntime().Destroy(*g);
     });
@@ -156,10 +156,10 @@ void PlayerStackManager::ThrowInDustbin(Engine::GameObject& dustbinModel, Engine
     if (m_ActiveStackList.empty() || c_ThrowGarbageRoutine) return;
     // Read before any bounce of ours changes it.
     if (m_BinModel != &dustbinModel) {
-        m_BinModel = &dustbinModel;
+        m_BinModel = dustbinModel;
         m_BinInitialScale = dustbinModel.GetTransform().LocalScale();
     }
-    c_ThrowGarbageRoutine = StartRoutine(ThrowRoutine(&dustbinModel, &insideLocation));
+    c_ThrowGarbageRoutine = StartRoutine(ThrowRoutine(dustbinModel, insideLocation));
 }
 
 void PlayerStackManager::StopThrowingInGarbage() {
@@ -190,9 +190,9 @@ void PlayerStackManager::SendToBin(StackItem& item, Engine::GameObject& dustbinM
         .Insert(0, Engine::Tweens::MoveZ(t, inside.z, 0.5f))
         .Insert(0, Engine::Tweens::MoveY(t, t.Position().y + 2.f, 0.25f))
         .Insert(0.25f, Engine::Tweens::MoveY(t, inside.y, 0.25f));
-    Engine::Ref<Engine::GameObject> itemRef = &object;
-    Engine::Ref<Engine::GameObject> binRef = &dustbinModel;
-    Engine::Ref<PlayerStackManager> self = this;
+    Engine::Ref<Engine::GameObject> itemRef = object;
+    Engine::Ref<Engine::GameObject> binRef = dustbinModel;
+    Engine::Ref<PlayerStackManager> self = Engine::RefTo(this);
     flight.OnComplete([itemRef, binRef, self] {
         if (Engine::GameObject* g = itemRef.Get()) g->GetRuntime().Destroy(*g);
         Engine::GameObject* bin = binRef.Get();

@@ -122,7 +122,7 @@ const SalonChair::ServiceConfig* SalonChair::ConfigFor(ServiceType service) cons
 bool SalonChair::Reserve(CustomerAI& customer) {
     if (m_Phase != Phase::FREE) return false;
     m_Phase = Phase::RESERVED;
-    m_Visitor = &customer;
+    m_Visitor = customer;
     return true;
 }
 
@@ -137,8 +137,8 @@ void SalonChair::SetActiveCustomer(CustomerAI& customer) {
         Engine::Log::Error("SalonChair '{}': a customer sits down on a chair already taken", GetGameObject().Name());
         return;
     }
-    m_CurrentCustomer = &customer;
-    m_Visitor = &customer;
+    m_CurrentCustomer = customer;
+    m_Visitor = customer;
     m_Phase = Phase::SEATED;
     Engine::EventJournal::Note("customer_seated", [&] { return nlohmann::json{{"chair", ItemId}}; });
     if (HasTweens(*this)) {
@@ -205,7 +205,7 @@ bool SalonChair::StartStylistHaircut(StylistController& stylist) {
 void SalonChair::BeginService(const ServiceConfig& config, Server server, StylistController* stylist) {
     m_Phase = Phase::SERVING;
     m_Server = server;
-    m_Stylist = stylist;
+    m_Stylist = Engine::RefTo(stylist);
     if (CustomerAI* customer = m_CurrentCustomer.Get()) customer->ChangeState(config.AssignedAIState);
     ShowRadialBar();
     StartStep(ServiceStep::LEAD_IN, kServiceLeadIn);
@@ -266,7 +266,7 @@ void SalonChair::StopHaircutEffect() {
     Engine::GameObject* effect = m_HaircuttingVFX.Get();
     if (!effect) return;
     ParticleEffectManager::Stop(*effect);
-    Engine::Ref<Engine::GameObject> ref = effect;
+    Engine::Ref<Engine::GameObject> ref = Engine::RefTo(effect);
     if (HasTweens(*this))
         Engine::Tweens::DelayedCall(
             kEffectLinger,
@@ -330,7 +330,7 @@ void SalonChair::HideRadialBar() {
         return;
     }
     Engine::Tweens::KillTweensOf(*holder);
-    Engine::Ref<Engine::GameObject> ref = holder;
+    Engine::Ref<Engine::GameObject> ref = Engine::RefTo(holder);
     Engine::Tweens::Scale(holder->GetTransform(), 0.f, kRadialBarTime)
         .SetEase(Engine::Ease::InBack)
         .OnComplete([ref] {
@@ -345,7 +345,7 @@ void SalonChair::FillRadialBar(float duration) {
         fill->SetFillAmount(1);
         return;
     }
-    Engine::Ref<Engine::Image> ref = fill;
+    Engine::Ref<Engine::Image> ref = Engine::RefTo(fill);
     Engine::Tweens::Fill(
         fill->GetGameObject(), [ref] { return ref ? ref->FillAmount() : 0.f; },
         [ref](float v) {
@@ -364,7 +364,7 @@ void SalonChair::HideSign(const ServiceConfig& config) {
     Engine::Tweens::KillTweensOf(*sign, true);
     Engine::Transform& t = sign->GetTransform();
     const Engine::Vector3 rest = t.LocalScale();
-    Engine::Ref<Engine::GameObject> ref = sign;
+    Engine::Ref<Engine::GameObject> ref = Engine::RefTo(sign);
     Engine::Tweens::Scale(t, 0.f, kSignHideTime).OnComplete([ref, rest] {
         if (!ref) return;
         ref->SetActive(false);

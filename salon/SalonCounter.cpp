@@ -28,7 +28,7 @@ namespace Tarvo::Tech {
 namespace {
 template <typename T>
 void TakeManager(TarvoSDK* sdk, Engine::Ref<T>& slot) {
-    if (!slot && sdk) slot = sdk->TryGetManager<T>();
+    if (!slot && sdk) slot = Engine::RefTo(sdk->TryGetManager<T>());
 }
 }  // namespace
 
@@ -247,7 +247,7 @@ CashierController* SalonCounter::CreateCashier(Engine::GameObject* at) {
     if (!cashier)
         Engine::Log::Error("SalonCounter '{}': template '{}' has no CashierController", GetGameObject().Name(),
                            m_PermanentCashierPrefab.name);
-    m_PermanentCashier = cashier;
+    m_PermanentCashier = Engine::RefTo(cashier);
     return cashier;
 }
 

@@ -37,12 +37,12 @@ bool SalonManager::IsUsable(const SalonChair& chair) {
 }
 
 void SalonManager::Start() {
-    if (!m_AdsManager) m_AdsManager = TarvoSDK::TryGet<AdsManager>();
-    if (!m_DBManager) m_DBManager = TarvoSDK::TryGet<DBManager>();
+    if (!m_AdsManager) m_AdsManager = Engine::RefTo(TarvoSDK::TryGet<AdsManager>());
+    if (!m_DBManager) m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
     if (!m_DBManager) Engine::Log::Warning("SalonManager: no DBManager registered; the chair count is not saved");
     // The map builds the counter and the player may come from a template: found when the scene names neither.
-    if (!m_SalonCounter) m_SalonCounter = GetRuntime().FindObjectOfType<::Tarvo::Tech::SalonCounter>(true);
-    if (!m_PlayerController) m_PlayerController = PlayerController::Instance();
+    if (!m_SalonCounter) m_SalonCounter = Engine::RefTo(GetRuntime().FindObjectOfType<::Tarvo::Tech::SalonCounter>(true));
+    if (!m_PlayerController) m_PlayerController = Engine::RefTo(PlayerController::Instance());
     m_ChairUnlockedCount = m_DBManager ? m_DBManager->GetPayload<int32_t>(KEY_CHAIRS_UNLOCKED_COUNT, 0) : 0;
     CheckUpgradeBuildings();
 

@@ -9,7 +9,7 @@
 namespace Tarvo::Tech {
 
 void SettingToggle::Start() {
-    m_SettingsManager = TarvoSDK::TryGet<SettingsManager>();
+    m_SettingsManager = Engine::RefTo(TarvoSDK::TryGet<SettingsManager>());
     if (!m_SettingsManager) Engine::Log::Error("{}: no SettingsManager is registered with TarvoSDK", GetGameObject().Name());
     if (m_SettingsManager) Switch() = ReadSetting(*m_SettingsManager);
     ShowChildren();

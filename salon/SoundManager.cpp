@@ -12,8 +12,8 @@ void SoundManager::OnSingletonAwake() {
         if (!m_Sounds.emplace(config.sound, config.clip).second)
             Engine::Log::Error("SoundManager: audioConfiguration has a second entry for {}; the first one is used",
                                kSoundNames.ToName(config.sound));
-    m_AudioPlayer = GetGameObject().GetComponent<Engine::AudioSource>();
-    if (!m_AudioPlayer) m_AudioPlayer = &GetGameObject().AddComponent<Engine::AudioSource>();
+    m_AudioPlayer = Engine::RefTo(GetGameObject().GetComponent<Engine::AudioSource>());
+    if (!m_AudioPlayer) m_AudioPlayer = GetGameObject().AddComponent<Engine::AudioSource>();
 }
 
 void SoundManager::PlayAudio(Sounds _AudioName, bool _Loop) {

@@ -26,7 +26,7 @@ public:
     std::vector<Config> audioConfiguration;
 
     Engine::AudioSource* AudioPlayer() const { return m_AudioPlayer.Get(); }
-    void SetAudioPlayer(Engine::AudioSource* player) { m_AudioPlayer = player; }
+    void SetAudioPlayer(Engine::AudioSource* player) { m_AudioPlayer = Engine::RefTo(player); }
 
     // Plays the clip of `sound` once and sets the player's loop flag to `loop`.
     void PlayAudio(Sounds _AudioName, bool _Loop);

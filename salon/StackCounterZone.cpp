@@ -12,7 +12,7 @@ namespace Tarvo::Tech {
 
 void StackCounterZone::Start() {
     Stack();
-    if (!m_HapticManager) m_HapticManager = TarvoSDK::TryGet<HapticManager>();
+    if (!m_HapticManager) m_HapticManager = Engine::RefTo(TarvoSDK::TryGet<HapticManager>());
     SetFill(0);
 }
 
@@ -20,7 +20,7 @@ void StackCounterZone::OnDisable() { StopFill(); }
 
 PlayerStackManager* StackCounterZone::Stack() {
     if (!m_PlayerStack)
-        if (PlayerController* player = PlayerController::Instance()) m_PlayerStack = player->PlayerStackManager();
+        if (PlayerController* player = PlayerController::Instance()) m_PlayerStack = Engine::RefTo(player->PlayerStackManager());
     return m_PlayerStack.Get();
 }
 

@@ -6,7 +6,7 @@
 namespace Tarvo::Tech {
 
 void StackItem::Awake() {
-    if (!ItemCollider) ItemCollider = GetGameObject().GetComponentInChildren<Engine::Collider>(true);
+    if (!ItemCollider) ItemCollider = Engine::RefTo(GetGameObject().GetComponentInChildren<Engine::Collider>(true));
 }
 
 float StackItem::Height() const {

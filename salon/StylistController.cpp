@@ -23,12 +23,12 @@ constexpr float kLevelOneSpeed = 6.0f;
 
 void StylistController::Awake() {
     GetRuntime().RequireSystem<Engine::TweenSystem>("StylistController");  // it slides into a chair's place
-    if (!m_AIAgent) m_AIAgent = GetGameObject().GetComponent<Engine::NavMeshAgent>();
-    if (!m_StylistAnimator) m_StylistAnimator = GetGameObject().GetComponent<Engine::Animator>();
+    if (!m_AIAgent) m_AIAgent = Engine::RefTo(GetGameObject().GetComponent<Engine::NavMeshAgent>());
+    if (!m_StylistAnimator) m_StylistAnimator = Engine::RefTo(GetGameObject().GetComponent<Engine::Animator>());
 }
 
 void StylistController::Start() {
-    m_SalonManager = SalonManager::Instance();
+    m_SalonManager = Engine::RefTo(SalonManager::Instance());
     ApplyWalkingSpeed();
     // A chair handed over in the hiring frame already left IDLE; only a waiting stylist is reset.
     if (m_CurrentStylistState == StylistState::IDLE && !m_Chair) EnterState(StylistState::IDLE);
@@ -61,14 +61,14 @@ void StylistController::SetAgentActive(bool active) {
 }
 
 void StylistController::AssignChairToStylist(SalonChair& chair) {
-    m_Chair = &chair;
+    m_Chair = chair;
     SetAgentActive(true);
     m_ServicePerforming = chair.CheckCustomerServiceRequestForAIStylist();
     if (CarriesToolFor(m_ServicePerforming)) {
         ChangeState(StylistState::MOVE_TO_CHAIR);
         return;
     }
-    if (!m_SalonManager) m_SalonManager = SalonManager::Instance();
+    if (!m_SalonManager) m_SalonManager = Engine::RefTo(SalonManager::Instance());
     Engine::GameObject* counter = m_SalonManager ? m_SalonManager->GetStackCounterLocation(m_ServicePerforming) : nullptr;
     if (!counter) {
         Engine::Log::Error("StylistController '{}': the salon has no stack counter for {}; the chair is left to the player",
@@ -220,7 +220,7 @@ void StylistController::PickUpTool() {
     Engine::InstantiateResult made = Engine::Instantiate(GetRuntime(), tool, parent, at.Position(), at.Rotation());
     if (!made.object) return;
     m_StackItemObject = made.object;
-    m_StackItem = made->GetComponent<StackItem>();
+    m_StackItem = Engine::RefTo(made->GetComponent<StackItem>());
     m_StackItemService = m_ServicePerforming;
 }
 

@@ -23,7 +23,7 @@ constexpr int kHiringLevel = 2;
 }  // namespace
 
 void StylistsManager::Awake() {
-    m_UpgradeManager = TarvoSDK::TryGet<UpgradeManager>();
+    m_UpgradeManager = Engine::RefTo(TarvoSDK::TryGet<UpgradeManager>());
     if (!m_UpgradeManager) Engine::Log::Error("StylistsManager: no UpgradeManager is registered with TarvoSDK; nobody is hired");
 }
 
@@ -36,7 +36,7 @@ void StylistsManager::OnEnable() {
 void StylistsManager::OnDisable() { m_UpgradeSubscription.Unsubscribe(); }
 
 void StylistsManager::Start() {
-    m_SalonManager = SalonManager::Instance();
+    m_SalonManager = Engine::RefTo(SalonManager::Instance());
     HireFromLevels();
 }
 
@@ -77,7 +77,7 @@ void StylistsManager::Hire(bool one, bool withEffect) {
         return;
     }
     stylist->m_StylistType = one ? StylistController::Stylist::ONE : StylistController::Stylist::TWO;
-    slot = stylist;
+    slot = Engine::RefTo(stylist);
     if (withEffect) ParticleManager::Instance()->PlayParticle(Particles::Upgrade, at);
     Engine::EventJournal::Note("stylist_hired", [&] { return nlohmann::json{{"stylist", name}}; });
 }

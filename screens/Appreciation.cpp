@@ -7,7 +7,7 @@
 namespace Tarvo::Tech {
 
 void Appreciation::Awake() {
-    if (!m_TextMesh) m_TextMesh = GetGameObject().GetComponent<Engine::Text>();
+    if (!m_TextMesh) m_TextMesh = Engine::RefTo(GetGameObject().GetComponent<Engine::Text>());
 }
 
 void Appreciation::OnEnable() {

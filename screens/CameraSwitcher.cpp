@@ -11,7 +11,7 @@ namespace Tarvo::Tech {
 
 void CameraSwitcher::Awake() {
     if (!MainCamera)
-        if (auto* service = GetRuntime().GetSystem<Engine::CameraService>()) MainCamera = service->MainCamera();
+        if (auto* service = GetRuntime().GetSystem<Engine::CameraService>()) MainCamera = Engine::RefTo(service->MainCamera());
     m_CameraToConfigDict.clear();
     for (const Config& config : m_Configs) {
         if (!config.VCam) {

@@ -7,7 +7,7 @@
 namespace Tarvo::Tech {
 
 void CanvasButton::Awake() {
-    if (!m_Button) m_Button = GetGameObject().GetComponent<Engine::Button>();
+    if (!m_Button) m_Button = Engine::RefTo(GetGameObject().GetComponent<Engine::Button>());
     if (!m_Button) Engine::Log::Error("CanvasButton '{}': no Button on the object and m_Button is unset", GetGameObject().Name());
 }
 

@@ -8,7 +8,7 @@
 namespace Tarvo::Tech {
 
 void LevelNumberGUI::Start() {
-    if (!m_Text) m_Text = GetGameObject().GetComponent<Engine::Text>();
+    if (!m_Text) m_Text = Engine::RefTo(GetGameObject().GetComponent<Engine::Text>());
     if (!m_Text) {
         Engine::Log::Error("LevelNumberGUI '{}': no Text on the object and m_Text is unset", GetGameObject().Name());
         return;

@@ -9,7 +9,7 @@
 namespace Tarvo::Tech {
 
 void LevelProgressBar::Start() {
-    if (progressBarObj) progressBar = progressBarObj->GetComponent<ProgressBarWidget>();
+    if (progressBarObj) progressBar = Engine::RefTo(progressBarObj->GetComponent<ProgressBarWidget>());
     if (!progressBar)
         Engine::Log::Error("LevelProgressBar '{}': progressBarObj holds no ProgressBarWidget", GetGameObject().Name());
     else progressBar->SetValue(0);

@@ -8,7 +8,7 @@
 namespace Tarvo::Tech {
 
 void ProgressBarWidget::Awake() {
-    if (!m_FillImage) m_FillImage = GetGameObject().GetComponent<Engine::Image>();
+    if (!m_FillImage) m_FillImage = Engine::RefTo(GetGameObject().GetComponent<Engine::Image>());
     SetValue(m_Value);
 }
 

@@ -116,7 +116,7 @@ void UIRenderer::DrawText(const Engine::UIDrawItem& item, const Engine::Text& te
 
 void UIRenderer::DrawJoystick(Engine::Runtime& runtime, float screenHeight, Raster& raster) {
     if (!m_Stick && m_StickLookupIn-- <= 0) {
-        m_Stick = runtime.FindObjectOfType<Engine::Joystick>();
+        m_Stick = Engine::RefTo(runtime.FindObjectOfType<Engine::Joystick>());
         m_StickLookupIn = 30;
     }
     const Engine::Joystick* stick = m_Stick.Get();

@@ -45,7 +45,7 @@ bool FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& j, Ref<GameObject>&
         ctx.error = "dangling reference to id '" + id + "'";
         return false;
     }
-    out = target;
+    out = Engine::RefTo(target);
     return true;
 }
 

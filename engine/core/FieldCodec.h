@@ -231,7 +231,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
             ctx.error = "the referenced object '" + j["ref"].get<std::string>() + "' has no such component";
             return false;
         }
-        out = component;
+        out = Engine::RefTo(component);
         return true;
     }
 

@@ -84,12 +84,12 @@ void CameraService::OnLateUpdate(Runtime& runtime) {
     const float dt = clock.DeltaTime();
     CameraRig* best = SelectLive();
     if (best != m_Live.Get() || (!best && m_HasLive)) {
-        m_Switches.Push({m_LiveName, NameOf(best), m_Live, best, clock.FrameCount(), clock.Time()});
+        m_Switches.Push({m_LiveName, NameOf(best), m_Live, RefTo(best), clock.FrameCount(), clock.Time()});
         // The first rig ever cuts; later changes blend from wherever the camera is now.
         m_Blending = best && m_HasPose && m_BlendTime > 0;
         m_BlendFrom = m_Pose;
         m_BlendElapsed = 0;
-        m_Live = best;
+        m_Live = Engine::RefTo(best);
         m_LiveName = NameOf(best);
         m_HasLive = best != nullptr;
     } else if (m_Blending) {

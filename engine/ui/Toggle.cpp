@@ -21,10 +21,10 @@ void Toggle::Set(bool on, bool notify) {
 void Toggle::SetGroup(ToggleGroup* group) {
     if (ToggleGroup* old = m_Registered.Get()) old->Unregister(*this);
     m_Registered = nullptr;
-    m_Group = group;
+    m_Group = Engine::RefTo(group);
     if (group && IsActiveAndEnabled()) {
         group->Register(*this);
-        m_Registered = group;
+        m_Registered = Engine::RefTo(group);
         if (m_IsOn) group->NotifyToggleOn(*this, true);
     }
 }
@@ -32,7 +32,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 void Toggle::OnEnable() {
     if (ToggleGroup* group = m_Group.Get()) {
         group->Register(*this);
-        m_Registered = group;
+        m_Registered = Engine::RefTo(group);
     }
     SyncGraphic();
 }

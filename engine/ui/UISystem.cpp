@@ -140,8 +140,8 @@ void UISystem::ProcessPointers(std::vector<Finger>& fingers, std::optional<Vecto
         if (finger.phase == FingerPhase::Began) {
             UIRaycastHit hit = HitTest(finger.startPosition);
             finger.overUI = static_cast<bool>(hit);
-            finger.uiObject = hit.object;
-            if (Selectable* target = FindSelectable(hit.object)) m_Presses.push_back({finger.id, target});
+            finger.uiObject = Engine::RefTo(hit.object);
+            if (Selectable* target = FindSelectable(hit.object)) m_Presses.push_back({finger.id, RefTo(target)});
         } else if (finger.phase == FingerPhase::Ended) {
             auto press = std::find_if(m_Presses.begin(), m_Presses.end(),
                                       [&](const Press& p) { return p.fingerId == finger.id; });
@@ -177,7 +177,7 @@ void UISystem::RefreshStates(const std::vector<Finger>& fingers, std::optional<V
     if (hover)
         if (Selectable* hovered = FindSelectable(HitTest(*hover).object)) {
             hovered->m_Highlighted = true;
-            m_Marked.push_back(hovered);
+            m_Marked.push_back(RefTo(hovered));
         }
 }
 

@@ -63,7 +63,7 @@ public:
     StickWalker& legs = walker.AddComponent<StickWalker>();
 
     void SetUp() override {
-        legs.m_Stick = &stick;
+        legs.m_Stick = stick;
         pilot.SetAvatar(&walker);
         rt.Step();
     }
@@ -132,7 +132,7 @@ TEST_F(AutopilotTest, WalksIntoZonesAndToPointsInsideItsTurningCircle) {
             auto& box = zoneObject->AddComponent<BoxCollider>();
             box.SetTrigger(true);
             box.SetSize({1.6f, 1, 1.6f});
-            target.zone = &box;
+            target.zone = Engine::RefTo(&box);
         }
         pilot.WalkTo(target);
         const double took = WalkUntilArrived(15);

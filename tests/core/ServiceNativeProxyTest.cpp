@@ -50,7 +50,7 @@ TEST_F(ServiceNativeProxyTest, AnObjectThatExistsWithoutTheReceiverGetsOne) {
 }
 
 TEST_F(ServiceNativeProxyTest, RemovingTheReceiverRemovesTheObjectItAloneLivedOn) {
-    Engine::Ref<Engine::GameObject> object = &Proxies().GetOrAddNativeProxy<DialogReceiver>(kName).GetGameObject();
+    Engine::Ref<Engine::GameObject> object = Proxies().GetOrAddNativeProxy<DialogReceiver>(kName).GetGameObject();
     EXPECT_TRUE(Proxies().RemoveNativeProxy<DialogReceiver>(kName));
     world.Runtime().Step();
     EXPECT_EQ(object, nullptr);
@@ -66,7 +66,7 @@ TEST_F(ServiceNativeProxyTest, RemovingTheReceiverRemovesTheObjectItAloneLivedOn
 
 TEST_F(ServiceNativeProxyTest, RemovingTheReceiverKeepsAnObjectThatCarriesMore) {
     DialogReceiver& receiver = Proxies().GetOrAddNativeProxy<DialogReceiver>(kName);
-    Engine::Ref<Engine::GameObject> object = &receiver.GetGameObject();
+    Engine::Ref<Engine::GameObject> object = receiver.GetGameObject();
     object->AddComponent<OtherComponent>();
     EXPECT_TRUE(Proxies().RemoveNativeProxy<DialogReceiver>(kName));
     world.Runtime().Step();

@@ -222,7 +222,7 @@ TEST_F(MapUnlockTest, PlayerRoutesZoneAndTriggerVolumesOnTheZoneLayerOnly) {
         MapTileUnlockTrigger* trigger = nullptr;
         if (c.kind == Kind::ZoneColliderOfItem) {
             zone = &rt.CreateGameObject("Item").AddComponent<PlaceholderZone>();
-            volume.AddComponent<ZoneCollider>().m_ZoneItem = zone;
+            volume.AddComponent<ZoneCollider>().m_ZoneItem = Engine::RefTo(zone);
         } else if (c.kind == Kind::ZoneItemOnVolume) {
             zone = &volume.AddComponent<PlaceholderZone>();
         } else {

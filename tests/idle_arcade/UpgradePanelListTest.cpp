@@ -29,8 +29,8 @@ protected:
         Engine::GameObject& popup = w->Runtime().CreateGameObject("Popup", &object);
         popup.SetActive(false);
         auto& panel = object.AddComponent<SingleTabUpgradePanel>();
-        panel.m_PopupParent = &popup;
-        panel.m_ItemContentParent = &popup;
+        panel.m_PopupParent = popup;
+        panel.m_ItemContentParent = popup;
         panel.m_ItemTemplate = ListItem(w->Runtime());
         panel.m_UpgradablesToDisplay = {{"icon-stylist", "Stylist", Upgradable::STYLIST_1},
                                         {"icon-cashier", "Cashier", Upgradable::CASHIER}};
@@ -42,8 +42,8 @@ protected:
         Engine::GameObject& popup = w->Runtime().CreateGameObject("Popup", &object);
         popup.SetActive(false);
         auto& panel = object.AddComponent<UpgradePanelManager>();
-        panel.m_PopupParent = &popup;
-        panel.m_ItemContentParent = &popup;
+        panel.m_PopupParent = popup;
+        panel.m_ItemContentParent = popup;
         panel.m_ItemTemplate = ListItem(w->Runtime());
         UpgradePanelManager::Config stylist;
         stylist.HasMultipleIcons = true;

@@ -67,7 +67,7 @@ TEST(Chair, PlayerHaircutOfThreeSecondsHoldsThePlayerThreeAndAHalfAndFreesTheCha
     FloorDirs dirs;
     Seated s(dirs, ServiceType::HAIRCUT, 3);
     ASSERT_NE(s.customer, nullptr);
-    Engine::Ref<CustomerAI> customer = s.customer;
+    Engine::Ref<CustomerAI> customer = Engine::RefTo(s.customer);
 
     s.chair.BeginZoneInteraction();
     EXPECT_EQ(s.player.CurrentState(), PlayerState::IDLE) << "no scissors: nothing happens";
@@ -223,8 +223,8 @@ TEST(Chair, AChairGoneMidServiceLetsTheCustomerAndThePlayerGo) {
         FloorDirs dirs;
         Seated s(dirs, ServiceType::HAIRCUT, 3);
         ASSERT_NE(s.customer, nullptr);
-        Engine::Ref<CustomerAI> customer = s.customer;
-        Engine::Ref<SalonChair> chair = &s.chair;
+        Engine::Ref<CustomerAI> customer = Engine::RefTo(s.customer);
+        Engine::Ref<SalonChair> chair = s.chair;
         s.floor.GiveItem(s.player, ServiceType::HAIRCUT);
         s.chair.BeginZoneInteraction();
         ASSERT_TRUE(s.chair.IsBusy());

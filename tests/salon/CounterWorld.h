@@ -145,8 +145,8 @@ public:
         Engine::GameObject& object = Runtime().CreateGameObject("SalonManager");
         object.SetActive(false);
         m_SalonManager = &object.AddComponent<SalonManager>();
-        m_SalonManager->m_ExitPoint = m_Exit;
-        m_SalonManager->m_SalonCounter = m_Counter;
+        m_SalonManager->m_ExitPoint = Engine::RefTo(m_Exit);
+        m_SalonManager->m_SalonCounter = Engine::RefTo(m_Counter);
         m_SalonManager->m_CustomerTypes = {{1, ServiceType::HAIRCUT, 0}};
         object.SetActive(true);
         return *m_SalonManager;
@@ -168,7 +168,7 @@ public:
         agent.SetSpeed(4);
         agent.SetRadius(0.35f);
         auto& customer = object.AddComponent<CustomerAI>();
-        customer.m_AIAgent = &agent;
+        customer.m_AIAgent = agent;
         customer.ServiceRequestType = service;
         object.SetActive(true);
         return customer;
@@ -185,15 +185,15 @@ public:
         spot.GetTransform().SetLocalPosition({0, 0, -1});
         SalonChair& chair = root.AddComponent<SalonChair>();
         chair.ItemId = 100 + m_Chairs;
-        chair.CustomerInteractionPoint = &seat;
-        chair.PlayerPosition = &spot;
+        chair.CustomerInteractionPoint = seat;
+        chair.PlayerPosition = spot;
         for (ServiceType service : kAllServiceTypes) {
             SalonChair::ServiceConfig config;
             config.Service = service;
             const bool dye = service == ServiceType::DYE;
             config.VFX = dye ? Particles::Hair_Dyeing : Particles::Haircut_Drop;
             config.AssignedAIState = dye ? AIState::DYEING : AIState::HAIRCUT;
-            config.ServiceUIPanel = &rt.CreateGameObject(dye ? "DyeSign" : "HaircutSign", &root);
+            config.ServiceUIPanel = Engine::RefTo(&rt.CreateGameObject(dye ? "DyeSign" : "HaircutSign", &root));
             chair.m_ServiceConfig.push_back(config);
         }
         root.SetActive(true);
@@ -240,10 +240,10 @@ public:
         CurrencyMover::Config config;
         config.Currency = Currency::COINS;
         config.CurrencyPrefab = Library().Get("Coin");
-        config.CurrencyCountText = &label;
+        config.CurrencyCountText = label;
         mover.m_Configs = {config};
-        mover.m_PoolParent = &rt.CreateGameObject("CoinPool");
-        mover.m_CoinPanel = &panel;
+        mover.m_PoolParent = rt.CreateGameObject("CoinPool");
+        mover.m_CoinPanel = panel;
         moverObject.SetActive(true);
         return mover;
     }
@@ -257,7 +257,7 @@ public:
         stack.m_StackConfigs = {{ServiceType::HAIRCUT, Library().Get("StackItem_Scissors")},
                                 {ServiceType::DYE, Library().Get("StackItem_PaintCan")}};
         auto& player = object.AddComponent<PlayerController>();
-        player.m_PlayerStackManager = &stack;
+        player.m_PlayerStackManager = stack;
         object.SetActive(true);
         return player;
     }
@@ -273,8 +273,8 @@ public:
         one.GetTransform().SetPosition({-4, 0, 0});
         Engine::GameObject& two = rt.CreateGameObject("Spawn TWO");
         two.GetTransform().SetPosition({4, 0, 0});
-        manager.m_SpawnPointStylistOne = &one;
-        manager.m_SpawnPointStylistTwo = &two;
+        manager.m_SpawnPointStylistOne = one;
+        manager.m_SpawnPointStylistTwo = two;
         object.SetActive(true);
         return manager;
     }

@@ -146,9 +146,9 @@ TEST(Customer, WalksToTheCounterFromTheFirstFrameOfLeavingTheChair) {
     counterObject.GetTransform().SetPosition({6, 0, 4});
     auto& counter = counterObject.AddComponent<SalonCounter>();
     Engine::GameObject& point = rt.CreateGameObject("Queue Point", &counterObject);
-    counter.CustomerInteractionPoint = &point;
+    counter.CustomerInteractionPoint = point;
     counterObject.SetActive(true);
-    floor.Manager().m_SalonCounter = &counter;
+    floor.Manager().m_SalonCounter = counter;
     floor.Open();
     rt.Step();
 
@@ -169,7 +169,7 @@ TEST(Customer, PayingCustomerWalksToTheExitAndIsRemovedThere) {
     floor.Open();
     floor.Runtime().Step();
     CustomerAI& made = Make(floor, "Customer_Male", ServiceType::HAIRCUT);
-    Engine::Ref<CustomerAI> customer = &made;
+    Engine::Ref<CustomerAI> customer = made;
     floor.Runtime().Step();
     customer->ChangeState(AIState::IDLE);
     customer->CustomerPayCounter();
@@ -192,7 +192,7 @@ TEST(Customer, APlaceOffTheFloorIsWalkedToAsFarAsTheFloorGoes) {
     floor.Open();
     floor.Runtime().Step();
     CustomerAI& made = Make(floor, "Customer_Male", ServiceType::HAIRCUT);
-    Engine::Ref<CustomerAI> customer = &made;
+    Engine::Ref<CustomerAI> customer = made;
     floor.Runtime().Step();
     customer->ChangeState(AIState::IDLE);
     const Engine::Vector3 start = customer->GetTransform().Position();

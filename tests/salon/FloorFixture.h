@@ -76,7 +76,7 @@ public:
         Engine::GameObject& upgrades = rt.CreateGameObject("Upgrades");
         upgrades.SetActive(false);
         m_Upgrades = &upgrades.AddComponent<IdleArcade::UpgradeManager>();
-        upgrades.AddComponent<IdleArcade::UpgradesHandler>().m_UpgradeManager = m_Upgrades;
+        upgrades.AddComponent<IdleArcade::UpgradesHandler>().m_UpgradeManager = Engine::RefTo(m_Upgrades);
         upgrades.SetActive(true);
 
         m_Entry = &rt.CreateGameObject("Entry");
@@ -87,8 +87,8 @@ public:
         Engine::GameObject& managerObject = rt.CreateGameObject("SalonManager");
         managerObject.SetActive(false);
         m_Manager = &managerObject.AddComponent<SalonManager>();
-        m_Manager->m_EntryPoint = m_Entry;
-        m_Manager->m_ExitPoint = m_Exit;
+        m_Manager->m_EntryPoint = Engine::RefTo(m_Entry);
+        m_Manager->m_ExitPoint = Engine::RefTo(m_Exit);
         auto* library = rt.GetSystem<Engine::TemplateLibrary>();
         m_Manager->m_MaleHaircutCustomer = library->Get("Customer_Male");
         m_Manager->m_FemaleHaircutCustomer = library->Get("Customer_Female");
@@ -118,16 +118,16 @@ public:
         Engine::Image& fill = rt.CreateGameObject("Fill", &radial).AddComponent<Engine::Image>();
         Engine::GameObject& effects = rt.CreateGameObject("Effects", &root);
         auto& collection = effects.AddComponent<ParticleCollection>();
-        collection.m_Particles = {&rt.CreateGameObject("Sparkle", &effects).AddComponent<Engine::ParticleEmitter>()};
+        collection.m_Particles = {Engine::Ref<Engine::ParticleEmitter>(rt.CreateGameObject("Sparkle", &effects).AddComponent<Engine::ParticleEmitter>())};
 
         SalonChair& chair = root.AddComponent<SalonChair>();
         chair.ItemId = 100 + n;
-        chair.DisplayObject = &display;
-        chair.CustomerInteractionPoint = &seat;
-        chair.PlayerPosition = &spot;
-        chair.m_RadialBarHolder = &radial;
-        chair.m_RadialFill = &fill;
-        chair.m_StatisfylingParticleCollection = &collection;
+        chair.DisplayObject = display;
+        chair.CustomerInteractionPoint = seat;
+        chair.PlayerPosition = spot;
+        chair.m_RadialBarHolder = radial;
+        chair.m_RadialFill = fill;
+        chair.m_StatisfylingParticleCollection = collection;
         for (ServiceType service : kAllServiceTypes) {
             SalonChair::ServiceConfig config;
             config.Service = service;
@@ -135,7 +135,7 @@ public:
             config.VFX = dye ? Particles::Hair_Dyeing : Particles::Haircut_Drop;
             config.AssignedPlayerState = dye ? PlayerController::PlayerState::DYEING : PlayerController::PlayerState::CUTTING;
             config.AssignedAIState = dye ? AIState::DYEING : AIState::HAIRCUT;
-            config.ServiceUIPanel = &rt.CreateGameObject(dye ? "DyeSign" : "HaircutSign", &root);
+            config.ServiceUIPanel = Engine::RefTo(&rt.CreateGameObject(dye ? "DyeSign" : "HaircutSign", &root));
             chair.m_ServiceConfig.push_back(config);
         }
         root.SetActive(true);
@@ -154,7 +154,7 @@ public:
         stack.m_StackConfigs = {{ServiceType::HAIRCUT, library->Get("TestScissors")},
                                 {ServiceType::DYE, library->Get("TestPaintCan")}};
         auto& player = object.AddComponent<PlayerController>();
-        player.m_PlayerStackManager = &stack;
+        player.m_PlayerStackManager = stack;
         object.SetActive(true);
         return player;
     }
@@ -170,7 +170,7 @@ public:
         auto& switcher = object.AddComponent<CameraSwitcher>();
         for (Cameras camera : {Cameras::DefaultCamera, Cameras::UpgradeUnlockCamera, Cameras::SecondUpgradeUnlockCamera}) {
             auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &object).AddComponent<Engine::CameraRig>();
-            switcher.m_Configs.push_back({&rig, camera});
+            switcher.m_Configs.push_back({Engine::RefTo(&rig), camera});
         }
         object.SetActive(true);
         return switcher;

@@ -52,10 +52,10 @@ protected:
         CurrencyMover::Config config;
         config.Currency = Currency::COINS;
         config.CurrencyPrefab = rt.GetSystem<Engine::TemplateLibrary>()->Get("Coin");
-        config.CurrencyCountText = &label;
+        config.CurrencyCountText = label;
         mover.m_Configs = {config};
-        mover.m_PoolParent = &rt.CreateGameObject("CoinPool");
-        mover.m_CoinPanel = &panel;
+        mover.m_PoolParent = rt.CreateGameObject("CoinPool");
+        mover.m_CoinPanel = panel;
         return {&panel, &label, &mover};
     }
 
@@ -123,7 +123,7 @@ TEST_F(Money, CoinsCountFollowsTheGameManagersCoinCount) {
     Engine::GameObject& labelObject = run.Runtime().CreateGameObject("Coins");
     auto& label = labelObject.AddComponent<Engine::Text>();
     auto& count = labelObject.AddComponent<CoinsCount>();
-    count.m_CoinText = &label;
+    count.m_CoinText = label;
     run.Runtime().Step();
     EXPECT_EQ(label.m_Text, "<50>") << "no game manager yet";
 

@@ -27,11 +27,11 @@ public:
         Engine::GameObject& holder = rt.CreateGameObject("OnboardingManager");
         holder.SetActive(false);
         manager = &holder.AddComponent<OnboardingManager>();
-        manager->m_PlayerBodyTransform = &player->GetGameObject();
-        manager->m_OnboardingsPanel = &rt.CreateGameObject("Panel");
+        manager->m_PlayerBodyTransform = player->GetGameObject();
+        manager->m_OnboardingsPanel = rt.CreateGameObject("Panel");
         manager->m_OnboardingsPanel->SetActive(false);
         Engine::GameObject& arrow = run.Make("OnboardingArrow");
-        manager->m_OnboardingArrow = &arrow;
+        manager->m_OnboardingArrow = arrow;
         for (size_t i = 0; i < steps.size(); ++i) {
             Engine::GameObject& step = run.Make("OnboardingStep", {3.f * static_cast<float>(i + 1), 0, 0});
             step.GetComponent<OnboardingInteraction>()->m_InteractionType = steps[i];

@@ -25,7 +25,7 @@ protected:
     Player() : run(data.Path()), player(run.MakePlayer()) {
         Engine::GameObject& stickObject = run.Runtime().CreateGameObject("Joystick");
         stick = &stickObject.AddComponent<Engine::Joystick>();
-        Handler().m_JoyStick = stick;
+        Handler().m_JoyStick = Engine::RefTo(stick);
         run.RunFor(0.1);  // the surface is built and the agent placed on it
     }
 
@@ -113,7 +113,7 @@ TEST_F(Player, WorkingStatesShowTheirToolsCameraAndRepeatHaptics) {
     auto& switcher = rigs.AddComponent<CameraSwitcher>();
     for (Cameras camera : {Cameras::DefaultCamera, Cameras::PlayerWorkingCamera}) {
         auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &rigs).AddComponent<Engine::CameraRig>();
-        switcher.m_Configs.push_back({&rig, camera});
+        switcher.m_Configs.push_back({Engine::RefTo(&rig), camera});
     }
     rigs.SetActive(true);
     run.RunFor(0.5);
@@ -172,7 +172,7 @@ TEST_F(Player, AtAChairThePlayerSlidesToItsSpotAndTurnsWithItWhileWorking) {
     auto& chair = chairObject.AddComponent<SalonChair>();
     Engine::GameObject& spot = rt.CreateGameObject("PlayerSpot", &chairObject);
     spot.GetTransform().SetPosition({5, 3, 3});
-    chair.PlayerPosition = &spot;
+    chair.PlayerPosition = spot;
     chairObject.SetActive(true);
 
     const float height = Position().y;

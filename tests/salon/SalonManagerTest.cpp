@@ -69,9 +69,9 @@ TEST(SalonManager, ACustomersWholeVisitFromTheDoorToTheExit) {
     counterObject.SetActive(false);
     counterObject.GetTransform().SetPosition({6, 0, 2});
     auto& counter = counterObject.AddComponent<SalonCounter>();
-    counter.CustomerInteractionPoint = &rt.CreateGameObject("Queue Point", &counterObject);
+    counter.CustomerInteractionPoint = Engine::RefTo(&rt.CreateGameObject("Queue Point", &counterObject));
     counterObject.SetActive(true);
-    floor.Manager().m_SalonCounter = &counter;
+    floor.Manager().m_SalonCounter = counter;
     SalonChair& chair = floor.AddChair({0, 0, 0});
     PlayerController& player = floor.AddPlayer();
     floor.Open();
@@ -183,7 +183,7 @@ TEST(SalonManager, ChairUnlocksOpenBuildingsMoveTheCameraAndAskForInterstitials)
         IdleArcade::MapManager& map = floor.AddMap();
         CameraSwitcher& cameras = floor.AddCameras();
         Engine::GameObject& adsObject = floor.Runtime().CreateGameObject("Ads");
-        floor.Manager().m_AdsManager = &adsObject.AddComponent<AdsManager>();
+        floor.Manager().m_AdsManager = adsObject.AddComponent<AdsManager>();
         floor.Open();
         floor.Runtime().Step();
         ASSERT_EQ(floor.Manager().ChairUnlockedCount(), c.countAfter - 1);

@@ -134,7 +134,7 @@ TEST_F(Stack, ALevelOneStackHoldsFiveAndTheCounterStopsFillingThen) {
 
 TEST_F(Stack, TheCapacityFollowsTheStackSizeLevelOnEveryRead) {
     IdleArcade::UpgradeManager& upgrades = run.MakeUpgrades();
-    stack.m_UpgradeManager = &upgrades;
+    stack.m_UpgradeManager = upgrades;
     EXPECT_EQ(stack.MaxLimit(), 5);
     upgrades.IncrementUpgradableLevel(IdleArcade::Upgradable::STACK_SIZE);
     EXPECT_EQ(stack.MaxLimit(), 6) << "read again, not cached from the start";

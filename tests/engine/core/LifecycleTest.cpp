@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -104,6 +105,22 @@ TEST(Lifecycle, DestroyedRefReadsAsNoneAfterTheFlush) {
     EXPECT_EQ(rt.Find("a"), nullptr);
 }
 
+// A raw pointer becomes a handle only when asked to; a reference always names a live object.
+static_assert(!std::is_convertible_v<GameObject*, Ref<GameObject>>);
+static_assert(std::is_constructible_v<Ref<GameObject>, GameObject*>);
+static_assert(std::is_convertible_v<GameObject&, Ref<GameObject>>);
+
+TEST(LifecycleDeathTest, DereferencingADeadHandleStopsTheProgramInCheckedBuilds) {
+    if (!kCheckedRefs) GTEST_SKIP() << "handles are checked in debug and sanitizer builds";
+    Runtime rt;
+    GameObject& go = rt.CreateGameObject("gone");
+    Ref<GameObject> object = go;
+    rt.Destroy(go);
+    rt.Step();
+    EXPECT_EQ(object.Get(), nullptr);  // reading as none stays allowed
+    EXPECT_DEATH((void)object->Name(), "handle to a destroyed or missing");
+}
+
 TEST(Lifecycle, DestroyingAParentDestroysItsChildrenAndDisablesFirst) {
     Journal j;
     Runtime rt;
@@ -147,7 +164,7 @@ TEST(Lifecycle, PersistentObjectSurvivesASceneLoad) {
     ASSERT_TRUE(rt.Scenes().LoadSceneNow(0));
     GameObject& keeper = rt.CreateGameObject("keeper");
     rt.DontDestroyOnLoad(keeper);
-    Ref<GameObject> scenery = rt.Find("scenery");
+    Ref<GameObject> scenery = Engine::RefTo(rt.Find("scenery"));
     Ref<GameObject> keep = keeper;
     ASSERT_TRUE(scenery);
     rt.Scenes().LoadScene("Two");

@@ -106,7 +106,7 @@ TEST_F(JoystickTest, ZoneAndCanvasScale) {
     ui.SetScreenSize({540, 960});  // the hud canvas now has half a pixel per unit
     GameObject& zone = MakeImage("zone", canvas, {0, 0}, {540, 960});  // the left half of the canvas
     stick.GetGameObject().GetTransform().SetParent(&zone);
-    stick.m_Zone = zone.GetComponent<RectTransform>();
+    stick.m_Zone = Engine::RefTo(zone.GetComponent<RectTransform>());
     EXPECT_FLOAT_EQ(stick.RangePixels(), 50.f);
 
     Press({400, 400});  // right half of the screen: outside the zone

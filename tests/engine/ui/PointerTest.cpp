@@ -100,7 +100,7 @@ TEST_F(PointerTest, VisualStateFollowsTheFingerAndTheHover) {
 TEST_F(PointerTest, ToggleFlipsAndReportsItsValue) {
     Toggle& toggle = MakeImage("toggle", *canvas, {400, 400}, {100, 100}).AddComponent<Toggle>();
     Image& check = *MakeImage("check", toggle.GetGameObject(), {10, 10}, {80, 80}).GetComponent<Image>();
-    toggle.m_Graphic = &check;
+    toggle.m_Graphic = check;
     std::vector<bool> values;
     auto sub = toggle.OnValueChanged.Subscribe([&](bool on) { values.push_back(on); });
 
