@@ -85,7 +85,8 @@ void IUnlockItem::SetTriggerAndLabelActive(bool active) {
 
 void IUnlockItem::PlayRevealAnimation() {
     Engine::GameObject* display = DisplayObject.Get();
-    if (!display || m_RevealDuration <= 0 || !GetRuntime().GetSystem<Engine::TweenSystem>()) return;
+    if (!display || m_RevealDuration <= 0) return;
+    GetRuntime().RequireSystem<Engine::TweenSystem>("IUnlockItem");  // the reveal is a scale tween
     Engine::Tweens::KillTweensOf(*display, true);  // a reveal still running ends at the rest scale first
     Engine::Transform& t = display->GetTransform();
     const Engine::Vector3 rest = t.LocalScale();

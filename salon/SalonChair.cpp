@@ -29,7 +29,6 @@ constexpr float kPopOvershoot = 0.3f;
 // A stopped haircut effect is cleared away once its last particles have faded.
 constexpr float kEffectLinger = 1.f;
 
-bool HasTweens(const Engine::Component& c) { return c.GetRuntime().GetSystem<Engine::TweenSystem>() != nullptr; }
 }  // namespace
 
 namespace {
@@ -47,6 +46,7 @@ Engine::Event<CustomerAI&>& SalonChair::OnCustomerToQueue() {
 }
 
 void SalonChair::Awake() {
+    GetRuntime().RequireSystem<Engine::TweenSystem>("SalonChair");  // pops, the radial bar and signs are tweened
     m_ServiceToConfigDict.clear();
     for (size_t i = 0; i < m_ServiceConfig.size(); ++i)
         if (!m_ServiceToConfigDict.emplace(m_ServiceConfig[i].Service, i).second)
@@ -98,7 +98,7 @@ void SalonChair::OnUnlock() {
 }
 
 void SalonChair::PopIn(Engine::GameObject* model) {
-    if (!model || !HasTweens(*this)) return;
+    if (!model) return;
     Engine::Tweens::KillTweensOf(*model, true);
     Engine::Transform& t = model->GetTransform();
     const Engine::Vector3 rest = t.LocalScale();
@@ -141,17 +141,13 @@ void SalonChair::SetActiveCustomer(CustomerAI& customer) {
     m_Visitor = customer;
     m_Phase = Phase::SEATED;
     Engine::EventJournal::Note("customer_seated", [&] { return nlohmann::json{{"chair", ItemId}}; });
-    if (HasTweens(*this)) {
-        Engine::Ref<Engine::Animator> animator = m_ChairAnimator;
-        Engine::Tweens::DelayedCall(
-            kSitDelay,
-            [animator] {
-                if (animator) animator->SetTrigger("Sit");
-            },
-            &GetGameObject());
-    } else if (m_ChairAnimator) {
-        m_ChairAnimator->SetTrigger("Sit");
-    }
+    Engine::Ref<Engine::Animator> animator = m_ChairAnimator;
+    Engine::Tweens::DelayedCall(
+        kSitDelay,
+        [animator] {
+            if (animator) animator->SetTrigger("Sit");
+        },
+        &GetGameObject());
     const ServiceConfig* config = ConfigFor(customer.ServiceRequestType);
     if (config && config->ServiceUIPanel) config->ServiceUIPanel->SetActive(true);
 }
@@ -267,15 +263,12 @@ void SalonChair::StopHaircutEffect() {
     if (!effect) return;
     ParticleEffectManager::Stop(*effect);
     Engine::Ref<Engine::GameObject> ref = Engine::RefTo(effect);
-    if (HasTweens(*this))
-        Engine::Tweens::DelayedCall(
-            kEffectLinger,
-            [ref] {
-                if (ref) ref->GetRuntime().Destroy(*ref);
-            },
-            effect);
-    else
-        GetRuntime().Destroy(*effect);
+    Engine::Tweens::DelayedCall(
+        kEffectLinger,
+        [ref] {
+            if (ref) ref->GetRuntime().Destroy(*ref);
+        },
+        effect);
     m_HaircuttingVFX = nullptr;
 }
 
@@ -307,17 +300,13 @@ void SalonChair::ReleaseChair(bool served) {
 void SalonChair::ShowRadialBar() {
     Engine::GameObject* holder = m_RadialBarHolder.Get();
     if (!holder) return;
-    if (HasTweens(*this)) Engine::Tweens::KillTweensOf(*holder);
+    Engine::Tweens::KillTweensOf(*holder);
     holder->SetActive(true);
     if (Engine::Image* fill = m_RadialFill.Get()) {
-        if (HasTweens(*this)) Engine::Tweens::KillTweensOf(fill->GetGameObject());
+        Engine::Tweens::KillTweensOf(fill->GetGameObject());
         fill->SetFillAmount(0);
     }
     Engine::Transform& t = holder->GetTransform();
-    if (!HasTweens(*this)) {
-        t.SetLocalScale(m_RadialBarScale);
-        return;
-    }
     t.SetLocalScale(Engine::Vector3::Zero());
     Engine::Tweens::Scale(t, m_RadialBarScale, kRadialBarTime).SetEase(Engine::Ease::OutBack);
 }
@@ -325,10 +314,6 @@ void SalonChair::ShowRadialBar() {
 void SalonChair::HideRadialBar() {
     Engine::GameObject* holder = m_RadialBarHolder.Get();
     if (!holder) return;
-    if (!HasTweens(*this)) {
-        holder->SetActive(false);
-        return;
-    }
     Engine::Tweens::KillTweensOf(*holder);
     Engine::Ref<Engine::GameObject> ref = Engine::RefTo(holder);
     Engine::Tweens::Scale(holder->GetTransform(), 0.f, kRadialBarTime)
@@ -341,7 +326,7 @@ void SalonChair::HideRadialBar() {
 void SalonChair::FillRadialBar(float duration) {
     Engine::Image* fill = m_RadialFill.Get();
     if (!fill) return;
-    if (!HasTweens(*this) || duration <= 0) {
+    if (duration <= 0) {
         fill->SetFillAmount(1);
         return;
     }
@@ -357,10 +342,6 @@ void SalonChair::FillRadialBar(float duration) {
 void SalonChair::HideSign(const ServiceConfig& config) {
     Engine::GameObject* sign = config.ServiceUIPanel.Get();
     if (!sign || !sign->ActiveSelf()) return;
-    if (!HasTweens(*this)) {
-        sign->SetActive(false);
-        return;
-    }
     Engine::Tweens::KillTweensOf(*sign, true);
     Engine::Transform& t = sign->GetTransform();
     const Engine::Vector3 rest = t.LocalScale();
