@@ -150,7 +150,10 @@ std::unique_ptr<Engine::Runtime> BuildSalon(const fs::path& scratch, int chairs,
     config.dataDirectory = scratch / "data";
     config.contentDirectory = scratch / "content";
     fs::create_directories(config.dataDirectory);
-    auto runtime = Salon::CreateEngine(config, error);
+    // Every customer, stylist and the player walk: room for all of them on the walkable surface.
+    Salon::EngineSettings settings;
+    settings.engine.navigationSettings.maxAgents = 2 * chairs + 64;
+    auto runtime = Salon::CreateEngine(config, error, settings);
     if (!runtime) return nullptr;
     runtime->AddSystem<Salon::DebugTools>(Salon::DebugOptions{.unlockAll = true, .allUpgrades = true});
     Salon::InstallAutopilot(*runtime);
