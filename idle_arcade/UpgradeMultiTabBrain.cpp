@@ -112,7 +112,7 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
             if (panelObject) GetRuntime().Destroy(*panelObject);
             continue;
         }
-        button->UpgradeMultiTabBrain = Engine::RefTo(this);
+        button->UpgradeMultiTabBrain = *this;
         button->TabPanel = Engine::RefTo(panel);
         if (button->TabIconImage) button->TabIconImage->m_Sprite = tab.TabIcon;
         if (button->TabTitle) button->TabTitle->m_Text = tab.Title;
@@ -132,7 +132,7 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
                 if (itemObject) GetRuntime().Destroy(*itemObject);
                 continue;
             }
-            item->UpgradeMultiTabBrain = Engine::RefTo(this);
+            item->UpgradeMultiTabBrain = *this;
             item->ItemBelongsToTabButtonUI = Engine::RefTo(button);
             item->ThisUpgradable = itemConfig.Upgradable;
             item->IsStaticSpriteItem = !itemConfig.HasMultipleSprites;

@@ -62,7 +62,7 @@ void UpgradePanelManager::BuildItems() {
         UpgradeItemUI* item = UpgradeItemUI::CreateRow(GetRuntime(), m_ItemTemplate, *parent, i, m_ItemStep,
                                                        "UpgradePanelManager '" + GetGameObject().Name() + "'");
         if (!item) continue;
-        item->PanelManager = Engine::RefTo(this);
+        item->PanelManager = *this;
         item->TransitionScale.Delay = 0;
         item->Upgradable = config.Upgradable;
         if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;

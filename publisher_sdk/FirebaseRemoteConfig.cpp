@@ -45,7 +45,7 @@ std::string FirebaseRemoteConfig::GetValueForKey(std::string_view key) {
 }
 
 void FirebaseRemoteConfig::Awake() {
-    OwnState().instance = Engine::RefTo(this);
+    OwnState().instance = *this;
     RegisterMessage("OnInitializeSucceeded", [this](const std::string&) { OnInitializeSucceeded(); });
     RegisterMessage("ConfigInitialized", [this](const std::string& msg) { ConfigInitialized(msg); });
     RegisterMessage("OnInitializeFailed", [this](const std::string&) { OnInitializeFailed(); });

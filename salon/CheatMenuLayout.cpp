@@ -67,14 +67,14 @@ Engine::GameObject& BuildCheatMenu(Engine::Runtime& rt, Engine::GameObject* pare
     dropdown.m_Options = {"None"};
     dropdown.m_CaptionText = Label(rt, dropdownObject, "None");
     dropdown.m_CaptionText->m_Color = Engine::Color::White();
-    dropdown.m_PreviousButton = Engine::RefTo(&MakeButton(rt, dropdownObject, "Previous", "<", {-440, 0}, {120, 120}));
-    dropdown.m_NextButton = Engine::RefTo(&MakeButton(rt, dropdownObject, "Next", ">", {440, 0}, {120, 120}));
+    dropdown.m_PreviousButton = MakeButton(rt, dropdownObject, "Previous", "<", {-440, 0}, {120, 120});
+    dropdown.m_NextButton = MakeButton(rt, dropdownObject, "Next", ">", {440, 0}, {120, 120});
     ui.m_LevelDropdown = dropdown;
 
-    ui.m_OverrideButton = Engine::RefTo(&MakeButton(rt, panel, "OverrideLevel", "Override level", {0, -500}));
-    ui.m_ResetButton = Engine::RefTo(&MakeButton(rt, panel, "ResetOverrideLevel", "Reset override", {0, -660}));
-    ui.m_ClearButton = Engine::RefTo(&MakeButton(rt, panel, "ClearPreferences", "Clear preferences", {0, -820}));
-    ui.m_CloseButton = Engine::RefTo(&MakeButton(rt, panel, "Close", "Close", {0, -1020}));
+    ui.m_OverrideButton = MakeButton(rt, panel, "OverrideLevel", "Override level", {0, -500});
+    ui.m_ResetButton = MakeButton(rt, panel, "ResetOverrideLevel", "Reset override", {0, -660});
+    ui.m_ClearButton = MakeButton(rt, panel, "ClearPreferences", "Clear preferences", {0, -820});
+    ui.m_CloseButton = MakeButton(rt, panel, "Close", "Close", {0, -1020});
     return root;
 }
 

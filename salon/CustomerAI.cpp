@@ -324,7 +324,7 @@ void CustomerAI::DropHair() {
         // customer through a handle.
         Engine::Ref<Engine::GameObject> pieceRef = piece;
         Engine::Ref<Engine::Rigidbody> bodyRef = Engine::RefTo(body);
-        Engine::Ref<CustomerAI> self = Engine::RefTo(this);
+        Engine::Ref<CustomerAI> self = *this;
         auto remove = [pieceRef, bodyRef, self] {
             if (CustomerAI* customer = self.Get())
                 std::erase_if(customer->m_FracturedHairPieces,

@@ -192,7 +192,7 @@ void PlayerStackManager::SendToBin(StackItem& item, Engine::GameObject& dustbinM
         .Insert(0.25f, Engine::Tweens::MoveY(t, inside.y, 0.25f));
     Engine::Ref<Engine::GameObject> itemRef = object;
     Engine::Ref<Engine::GameObject> binRef = dustbinModel;
-    Engine::Ref<PlayerStackManager> self = Engine::RefTo(this);
+    Engine::Ref<PlayerStackManager> self = *this;
     flight.OnComplete([itemRef, binRef, self] {
         if (Engine::GameObject* g = itemRef.Get()) g->GetRuntime().Destroy(*g);
         Engine::GameObject* bin = binRef.Get();

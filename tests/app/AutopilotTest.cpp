@@ -132,7 +132,7 @@ TEST_F(AutopilotTest, WalksIntoZonesAndToPointsInsideItsTurningCircle) {
             auto& box = zoneObject->AddComponent<BoxCollider>();
             box.SetTrigger(true);
             box.SetSize({1.6f, 1, 1.6f});
-            target.zone = Engine::RefTo(&box);
+            target.zone = box;
         }
         pilot.WalkTo(target);
         const double took = WalkUntilArrived(15);

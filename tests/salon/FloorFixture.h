@@ -118,7 +118,7 @@ public:
         Engine::Image& fill = rt.CreateGameObject("Fill", &radial).AddComponent<Engine::Image>();
         Engine::GameObject& effects = rt.CreateGameObject("Effects", &root);
         auto& collection = effects.AddComponent<ParticleCollection>();
-        collection.m_Particles = {Engine::Ref<Engine::ParticleEmitter>(rt.CreateGameObject("Sparkle", &effects).AddComponent<Engine::ParticleEmitter>())};
+        collection.m_Particles = {rt.CreateGameObject("Sparkle", &effects).AddComponent<Engine::ParticleEmitter>()};
 
         SalonChair& chair = root.AddComponent<SalonChair>();
         chair.ItemId = 100 + n;
@@ -170,7 +170,7 @@ public:
         auto& switcher = object.AddComponent<CameraSwitcher>();
         for (Cameras camera : {Cameras::DefaultCamera, Cameras::UpgradeUnlockCamera, Cameras::SecondUpgradeUnlockCamera}) {
             auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &object).AddComponent<Engine::CameraRig>();
-            switcher.m_Configs.push_back({Engine::RefTo(&rig), camera});
+            switcher.m_Configs.push_back({rig, camera});
         }
         object.SetActive(true);
         return switcher;

@@ -113,7 +113,7 @@ TEST_F(Player, WorkingStatesShowTheirToolsCameraAndRepeatHaptics) {
     auto& switcher = rigs.AddComponent<CameraSwitcher>();
     for (Cameras camera : {Cameras::DefaultCamera, Cameras::PlayerWorkingCamera}) {
         auto& rig = rt.CreateGameObject(std::string(kCamerasNames.ToName(camera)), &rigs).AddComponent<Engine::CameraRig>();
-        switcher.m_Configs.push_back({Engine::RefTo(&rig), camera});
+        switcher.m_Configs.push_back({rig, camera});
     }
     rigs.SetActive(true);
     run.RunFor(0.5);

@@ -69,7 +69,7 @@ TEST(SalonManager, ACustomersWholeVisitFromTheDoorToTheExit) {
     counterObject.SetActive(false);
     counterObject.GetTransform().SetPosition({6, 0, 2});
     auto& counter = counterObject.AddComponent<SalonCounter>();
-    counter.CustomerInteractionPoint = Engine::RefTo(&rt.CreateGameObject("Queue Point", &counterObject));
+    counter.CustomerInteractionPoint = rt.CreateGameObject("Queue Point", &counterObject);
     counterObject.SetActive(true);
     floor.Manager().m_SalonCounter = counter;
     SalonChair& chair = floor.AddChair({0, 0, 0});

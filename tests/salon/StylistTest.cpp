@@ -177,7 +177,7 @@ TEST_F(Stylists, AChairGoneMidServiceSendsTheStylistBackToWork) {
         Salon salon(caseDirs, 2, 1);
         CounterWorld& world = salon.world;
         StylistController& stylist = *salon.manager->StylistONE();
-        Engine::Ref<CustomerAI> customer = Engine::RefTo(&world.SeatCustomer(*salon.chair, ServiceType::HAIRCUT));
+        Engine::Ref<CustomerAI> customer = world.SeatCustomer(*salon.chair, ServiceType::HAIRCUT);
         ASSERT_TRUE(world.RunUntil([&] { return stylist.CurrentState() == State::CUTTING; }, 20));
         ASSERT_EQ(salon.chair->ServingStylist(), &stylist);
         world.RunFor(1);
