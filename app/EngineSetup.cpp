@@ -43,7 +43,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
     }
     if (settings.nativePlugins && settings.engine.platformBridge) {
         // Where the advertising SDKs draw over the game; a window front-end paints what it shows.
-        rt.AddSystem<Platform::AdvertDisplay>();
+        rt.AddSystem<Platform::AdvertDisplay>(rt);
         // The stand-ins' addresses and limits: the shipped settings file, the data folder's, the run's.
         const auto platform = Platform::PlatformSettings::Load(rt.Config().contentDirectory,
                                                                rt.Config().dataDirectory, settings.platformOverrides);

@@ -206,7 +206,7 @@ void OrvexSDK::LinkAdvertDisplay() {
     using Kind = Platform::AdvertDisplay::Kind;
     auto* display = GetRuntime().GetSystem<Platform::AdvertDisplay>();
     if (!display) return;
-    auto show = [display](Kind kind) { return [display, kind] { display->Show(kind); }; };
+    auto show = [display](Kind kind) { return [display, kind] { display->Show({.kind = kind}); }; };
     auto hide = [display](Kind kind) { return [display, kind] { display->Hide(kind); }; };
     m_Links.push_back(InterstitialDisplayEvent.Subscribe(show(Kind::Interstitial)));
     m_Links.push_back(VideoDisplayEvent.Subscribe(show(Kind::Rewarded)));

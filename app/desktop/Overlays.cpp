@@ -26,7 +26,8 @@ void Overlays::Attach(Engine::Runtime& runtime) {
     using Kind = Platform::AdvertDisplay::Kind;
     auto* display = runtime.GetSystem<Platform::AdvertDisplay>();
     if (!display) return;
-    m_Subscriptions.push_back(display->Shown.Subscribe([this](Kind kind, const std::string&) {
+    m_Subscriptions.push_back(display->Shown.Subscribe([this](const Platform::AdvertDisplay::Advert& advert) {
+        const Kind kind = advert.kind;
         if (kind == Kind::Banner)
             m_Banner = true;
         else

@@ -11,7 +11,7 @@ using Salon::Desktop::Overlays;
 
 TEST(Overlays, DrawWhatThePlatformsAdvertDisplayShows) {
     Engine::Runtime runtime;
-    auto& display = runtime.AddSystem<Platform::AdvertDisplay>();
+    auto& display = runtime.AddSystem<Platform::AdvertDisplay>(runtime);
     Overlays overlays;
     overlays.Attach(runtime);
     struct Case {
@@ -20,10 +20,10 @@ TEST(Overlays, DrawWhatThePlatformsAdvertDisplayShows) {
         bool banner;
     };
     const Case sequence[] = {
-        {[](Platform::AdvertDisplay& d) { d.Show(Kind::Banner); }, Overlays::Advert::None, true},
-        {[](Platform::AdvertDisplay& d) { d.Show(Kind::Interstitial, "I_After60sec"); }, Overlays::Advert::Interstitial, true},
+        {[](Platform::AdvertDisplay& d) { d.Show({.kind = Kind::Banner}); }, Overlays::Advert::None, true},
+        {[](Platform::AdvertDisplay& d) { d.Show({.kind = Kind::Interstitial, .placement = "I_After60sec"}); }, Overlays::Advert::Interstitial, true},
         {[](Platform::AdvertDisplay& d) { d.Hide(Kind::Interstitial); }, Overlays::Advert::None, true},
-        {[](Platform::AdvertDisplay& d) { d.Show(Kind::Rewarded); }, Overlays::Advert::Rewarded, true},
+        {[](Platform::AdvertDisplay& d) { d.Show({.kind = Kind::Rewarded}); }, Overlays::Advert::Rewarded, true},
         {[](Platform::AdvertDisplay& d) { d.PressClose(); }, Overlays::Advert::None, true},
         {[](Platform::AdvertDisplay& d) { d.Hide(Kind::Banner); }, Overlays::Advert::None, false},
     };

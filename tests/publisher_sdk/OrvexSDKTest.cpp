@@ -443,7 +443,7 @@ TEST(OrvexSDKAdvertDisplay, WhatTheSdkShowsAndEndsReachesThePlatformsDisplay) {
         bool banner;
     };
     SdkWorld world;
-    auto& display = world.Runtime().AddSystem<Platform::AdvertDisplay>();
+    auto& display = world.Runtime().AddSystem<Platform::AdvertDisplay>(world.Runtime());
     OrvexSDK::StartOrvexSDK();
     const Case sequence[] = {
         {OrvexSDK::InterstitialDisplayEvent, Kind::Interstitial, false},
@@ -462,13 +462,13 @@ TEST(OrvexSDKAdvertDisplay, WhatTheSdkShowsAndEndsReachesThePlatformsDisplay) {
     for (size_t i = 0; i < std::size(sequence); ++i) {
         SCOPED_TRACE(i);
         sequence[i].event.Invoke();
-        EXPECT_EQ(display.FullScreenAdvert(), sequence[i].fullScreen);
+        EXPECT_EQ(display.FullScreenAdvert() ? std::optional(display.FullScreenAdvert()->kind) : std::nullopt, sequence[i].fullScreen);
         EXPECT_EQ(display.BannerShown(), sequence[i].banner);
     }
 
     world.Runtime().DestroyImmediate(OrvexSDK::Instance()->GetGameObject());
     OrvexSDK::InterstitialDisplayEvent.Invoke();  // a destroyed SDK shows nothing
-    EXPECT_EQ(display.FullScreenAdvert(), std::nullopt);
+    EXPECT_FALSE(display.FullScreenAdvert());
 }
 
 }  // namespace
