@@ -12,6 +12,7 @@
 #include "platform/GameAnalytics.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
+#include "platform/NetworkReachability.h"
 #include "platform/PlatformSettings.h"
 
 namespace Salon {
@@ -50,6 +51,8 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         // The publisher's native plug-ins; no remote or collector address unless configured.
         rt.AddSystem<Platform::NativeFirebaseAnalytics>(rt, platform.analytics);
         rt.AddSystem<Platform::NativeFirebaseRemoteConfig>(rt, platform.remoteConfig);
+        // Whether the device has a network: the setting, else reachable (the window asks its interfaces).
+        rt.AddSystem<Platform::NetworkReachability>(platform.network);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);

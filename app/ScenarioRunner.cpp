@@ -23,6 +23,9 @@
 #include "engine/services/EventJournal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "foundation/TarvoSDK.h"
+#include "monetisation/NetworkManager.h"
+#include "platform/NetworkReachability.h"
 
 namespace Salon {
 
@@ -152,6 +155,8 @@ private:
                 rt.GetSystem<DebugTools>()->GrantCoins(step.coins);
                 rt.Step();  // granted at the start of that frame, once the currency manager exists
                 return true;
+            case ScenarioStep::Kind::Network: return SetNetwork(step.reachable, error);
+            case ScenarioStep::Kind::NetworkPopup: return ShowNetworkPopup(error);
             case ScenarioStep::Kind::Restart:
                 m_Trace.WriteEvent(rt, "restart", nlohmann::json::object());
                 Shutdown();
@@ -163,6 +168,27 @@ private:
                 }
                 return true;
         }
+        return true;
+    }
+
+    bool SetNetwork(bool reachable, std::string& error) {
+        auto* network = m_Runtime->GetSystem<Platform::NetworkReachability>();
+        if (!network) {
+            error = "this run has no network stand-in";
+            return false;
+        }
+        network->SetReachable(reachable);
+        return true;
+    }
+
+    // Nothing in the game's flow shows the popup: the script does, as a configuration would.
+    bool ShowNetworkPopup(std::string& error) {
+        auto* manager = Tarvo::Tech::TarvoSDK::TryGet<Tarvo::Tech::NetworkManager>();
+        if (!manager) {
+            error = "no NetworkManager is registered with TarvoSDK";
+            return false;
+        }
+        manager->ShowNoNetworkPopup();
         return true;
     }
 

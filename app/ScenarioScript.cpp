@@ -20,7 +20,7 @@ struct Action {
     std::string_view Key() const { return kStepKindNames.ToName(kind); }
 };
 
-const std::array<Action, 8> kActions = {{
+const std::array<Action, 10> kActions = {{
     {Kind::Hold, {"seconds"}},
     {Kind::WalkTo, {"timeout"}},
     {Kind::Wait, {}},
@@ -29,6 +29,8 @@ const std::array<Action, 8> kActions = {{
     {Kind::Restart, {}},
     {Kind::GrantCoins, {}},
     {Kind::Background, {}},
+    {Kind::Network, {}},
+    {Kind::NetworkPopup, {}},
 }};
 
 std::string ActionList() {
@@ -76,9 +78,17 @@ bool ReadAction(const nlohmann::json& value, ScenarioStep& step, Engine::FieldCo
                                                      : ScenarioScript::kDefaultTapTimeout;
             return true;
         case Kind::Restart:
+        case Kind::NetworkPopup:
             if (value == true) return true;
             ctx.error = "must be true";
             return false;
+        case Kind::Network:
+            if (!value.is_boolean()) {
+                ctx.error = "must be true (reachable) or false";
+                return false;
+            }
+            step.reachable = value.get<bool>();
+            return true;
         case Kind::GrantCoins:
             if (!value.is_number_integer() || value.get<int64_t>() <= 0 || value.get<int64_t>() > 1'000'000'000) {
                 ctx.error = "must be a positive whole number of coins";

@@ -13,7 +13,7 @@ namespace Salon {
 
 // One step of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins, Background };
+    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins, Background, Network, NetworkPopup };
 
     Kind kind = Kind::Wait;
     Engine::Vector2 direction;  // hold: the stick (x = world x, y = world z), each axis -1..1
@@ -21,17 +21,19 @@ struct ScenarioStep {
     std::string object;         // walkTo: the object to reach; tap: the button's object
     double timeout = 0;         // walkTo, tap: give up (and fail) after this many game seconds
     int coins = 0;              // grantCoins
+    bool reachable = true;      // network
 };
 
 // A scripted play session:
 //   {"seed": 7, "dataDir": "saves", "startUtc": 1767225600,
 //    "steps": [{"wait": 1}, {"hold": [0, 1], "seconds": 2}, {"walkTo": "Counter"},
 //              {"tap": "CoinButton"}, {"autoplay": 60}, {"restart": true}, {"grantCoins": 100},
-//              {"background": 5}]}
+//              {"background": 5}, {"network": false}, {"networkPopup": true}]}
 // "dataDir" is relative to the script's folder; without it the run uses a fresh temporary folder.
 // "settings" overrides the platform stand-ins' settings file for this run (same sections and keys).
 // "background" sends the game to the background for that many game seconds and brings it back,
 // as a phone's home button does: focus lost, paused, ... resumed, focus regained.
+// "network" switches the device's reachability; "networkPopup" shows the no-network popup.
 struct ScenarioScript {
     static constexpr double kDefaultWalkTimeout = 30;
     static constexpr double kDefaultTapTimeout = 5;
@@ -58,7 +60,9 @@ inline constexpr auto kStepKindNames = Engine::MakeEnumNames<ScenarioStep::Kind>
                   {"tap", ScenarioStep::Kind::Tap},
                   {"restart", ScenarioStep::Kind::Restart},
                   {"grantCoins", ScenarioStep::Kind::GrantCoins},
-                  {"background", ScenarioStep::Kind::Background}},
+                  {"background", ScenarioStep::Kind::Background},
+                  {"network", ScenarioStep::Kind::Network},
+                  {"networkPopup", ScenarioStep::Kind::NetworkPopup}},
     "?");
 
 }  // namespace Salon

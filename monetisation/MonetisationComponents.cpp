@@ -2,6 +2,7 @@
 
 #include "monetisation/AdsManager.h"
 #include "monetisation/GameSDKInitialize.h"
+#include "monetisation/NetworkManager.h"
 #include "monetisation/StatsPublisher.h"
 #include "monetisation/TarvoAdsManager.h"
 
@@ -15,6 +16,10 @@ void RegisterMonetisationComponents(Engine::ComponentRegistry& registry) {
         .Field("m_IsInterstitialAdAvailable", &TarvoAdsManager::m_IsInterstitialAdAvailable)
         .Field("m_IsRewardedAdAvailable", &TarvoAdsManager::m_IsRewardedAdAvailable);
     registry.Register<StatsPublisher>("StatsPublisher");
+    registry.Register<NetworkManager>("NetworkManager")
+        .Field("m_NetworkCheckInterval", &NetworkManager::m_NetworkCheckInterval)
+        .Field("m_Popup", &NetworkManager::m_Popup)
+        .Field("m_RetryButton", &NetworkManager::m_RetryButton);
 }
 
 }  // namespace Tarvo::Tech

@@ -3,14 +3,18 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 #include "engine/services/PlatformBridge.h"
+#include "engine/storage/AtomicFile.h"
 #include "platform/AnalyticsStore.h"
 
 namespace Platform {
@@ -62,14 +66,27 @@ std::string RandomHex(Engine::Random& random, int bytes) {
     return text;
 }
 
+bool IsInstanceId(const std::string& text) {
+    return text.size() == NativeFirebaseAnalytics::INSTANCE_ID_LENGTH &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) && !std::isupper(c); });
+}
+
 }  // namespace
 
 struct NativeFirebaseAnalytics::Core {
+    struct Answer {
+        double due;  // the engine's real time
+        const char* message;
+        std::string value;
+    };
+
     Engine::Runtime& runtime;
     std::atomic<bool> alive{true};
     std::atomic<bool> consent{true};
+    AnalyticsUploadSettings timing;  // only the answers' delays are read here
+    std::vector<Answer> pending;     // by due time, then order of request
 
-    explicit Core(Engine::Runtime& rt) : runtime(rt) {}
+    Core(Engine::Runtime& rt, AnalyticsUploadSettings settings) : runtime(rt), timing(std::move(settings)) {}
 
     void Record(const std::string& name, const std::string& parametersJson) {
         if (!alive) return;
@@ -108,34 +125,67 @@ struct NativeFirebaseAnalytics::Core {
         return {};
     }
 
-    // One id per installation, kept in the data directory.
+    // One id per installation, kept in the data directory; written atomically, so a crash leaves
+    // the old id or the new one, and a damaged file gets a new id instead of a broken one.
     std::string AppInstanceId() {
         const auto& dir = runtime.Config().dataDirectory;
-        std::filesystem::path path = (dir.empty() ? std::filesystem::current_path() : dir) / INSTANCE_ID_FILE;
-        std::string id;
-        if (std::ifstream in(path); in) std::getline(in, id);
-        if (id.empty()) {
-            id = RandomHex(runtime.GetRandom(), 16);
-            std::ofstream(path, std::ios::trunc) << id << '\n';
-        }
+        const Engine::AtomicFile file((dir.empty() ? std::filesystem::current_path() : dir) / INSTANCE_ID_FILE);
+        std::string error;
+        if (!file.RemoveTemporaries(error)) Engine::Log::Warning("{}: {}", CLASS_NAME, error);
+        Engine::ReadResult read = file.Read();
+        std::string id = read.bytes.substr(0, read.bytes.find('\n'));
+        if (read.status == Engine::ReadStatus::Ok && IsInstanceId(id)) return id;
+        if (read.status == Engine::ReadStatus::Failed)
+            Engine::Log::Warning("{}: {}; a new app instance id is made", CLASS_NAME, read.error);
+        else if (read.status == Engine::ReadStatus::Ok)
+            Engine::Log::Warning("{}: {} holds no app instance id; a new one is made", CLASS_NAME, file.Path().string());
+        id = RandomHex(runtime.GetRandom(), INSTANCE_ID_LENGTH / 2);
+        if (!file.Write(id + "\n", false, error))
+            Engine::Log::Warning("{}: the app instance id is not kept: {}", CLASS_NAME, error);
         return id;
     }
 
+    // Answers now, after `delay` seconds of real time, or never; the request is a trace line.
+    void Respond(const char* method, const char* message, double delay, bool never,
+                const std::function<std::string()>& value) {
+        if (!alive) return;
+        Engine::EventJournal::Note("firebase_request", [&] {
+            nlohmann::json fields{{"method", method}, {"answer", never ? "never" : delay > 0 ? "later" : "now"}};
+            if (!never && delay > 0) fields["delaySeconds"] = delay;
+            return fields;
+        });
+        if (never) return;
+        const double now = runtime.GetClock().RealtimeSinceStartup();
+        const double due = now + delay;
+        auto later = std::find_if(pending.begin(), pending.end(), [due](const Answer& a) { return a.due > due; });
+        pending.insert(later, Answer{due, message, value()});
+        DeliverDue(now);
+    }
+
+    void DeliverDue(double now) {
+        while (!pending.empty() && pending.front().due <= now) {
+            Answer answer = std::move(pending.front());
+            pending.erase(pending.begin());
+            Engine::EventJournal::Note("firebase_answer", [&] { return nlohmann::json{{"message", answer.message}}; });
+            runtime.SendMessageToObject(RECEIVER, answer.message, std::move(answer.value));
+        }
+    }
+
     std::string GetAppInstanceId() {
-        if (alive) runtime.SendMessageToObject(RECEIVER, "AppInstanceIdReceived", AppInstanceId());
+        Respond("getAppInstanceId", "AppInstanceIdReceived", timing.instanceIdDelaySeconds, timing.instanceIdNever,
+               [this] { return AppInstanceId(); });
         return {};
     }
 
     std::string GetInstallationToken() {
-        if (alive)
-            runtime.SendMessageToObject(RECEIVER, "FirebaseInstallationAuthTokenReceived",
-                                        RandomHex(runtime.GetRandom(), 32));
+        Respond("getFirebaseInstallationAuthToken", "FirebaseInstallationAuthTokenReceived", timing.tokenDelaySeconds,
+               timing.tokenNever, [this] { return RandomHex(runtime.GetRandom(), 32); });
         return {};
     }
 };
 
 NativeFirebaseAnalytics::NativeFirebaseAnalytics(Engine::Runtime& runtime, AnalyticsUploadSettings settings)
-    : m_Core(std::make_shared<Core>(runtime)), m_Settings(std::move(settings)) {
+    : m_Core(std::make_shared<Core>(runtime, settings)), m_Settings(std::move(settings)) {
     auto* bridge = runtime.GetSystem<Engine::PlatformBridge>();
     if (!bridge) {
         Engine::Log::Warning("{}: no platform bridge to register with", CLASS_NAME);
@@ -159,7 +209,13 @@ NativeFirebaseAnalytics::~NativeFirebaseAnalytics() {
 
 bool NativeFirebaseAnalytics::HasConsent() const { return m_Core->consent; }
 
+void NativeFirebaseAnalytics::SetSettings(AnalyticsUploadSettings settings) {
+    m_Core->timing = settings;
+    m_Settings = std::move(settings);
+}
+
 void NativeFirebaseAnalytics::OnUpdate(Engine::Runtime& runtime) {
+    m_Core->DeliverDue(runtime.GetClock().RealtimeSinceStartup());
     if (m_Upload.joinable()) {
         if (m_UploadDone) FinishUpload();
         return;

@@ -22,6 +22,12 @@ struct AnalyticsUploadSettings {
     size_t batchSize = 100;
     double intervalSeconds = 30;  // real time between upload attempts
     double timeoutSeconds = 10;
+    // When the plug-in answers getAppInstanceId / getFirebaseInstallationAuthToken: after this
+    // many seconds of the engine's real time (0: at once), or never.
+    double instanceIdDelaySeconds = 0;
+    bool instanceIdNever = false;
+    double tokenDelaySeconds = 0;
+    bool tokenNever = false;
 };
 
 // Desktop stand-in for the native analytics plug-in's static methods, registered with the
@@ -31,6 +37,8 @@ struct AnalyticsUploadSettings {
 //   setConsent("true"|"false")        -> while false, events and properties are dropped
 //   getAppInstanceId()                -> "AppInstanceIdReceived" to "FirebaseManager" (kept in the data directory)
 //   getFirebaseInstallationAuthToken()-> "FirebaseInstallationAuthTokenReceived" to "FirebaseManager"
+// The two answers come at once, after their configured delay, or never; each request and answer
+// is a trace line.
 // With a collector address, stored events not yet uploaded are POSTed in batches from a worker
 // thread and marked uploaded in the store once the collector accepts them, so unsent events
 // survive restarts. Main thread only, apart from the transfer itself.
@@ -40,13 +48,14 @@ public:
     static constexpr const char* SERVICE = "firebase";
     static constexpr const char* RECEIVER = "FirebaseManager";
     static constexpr const char* INSTANCE_ID_FILE = "firebase_app_instance_id";
+    static constexpr size_t INSTANCE_ID_LENGTH = 32;  // hexadecimal digits
 
     explicit NativeFirebaseAnalytics(Engine::Runtime& runtime, AnalyticsUploadSettings settings = {});
     ~NativeFirebaseAnalytics() override;
     NativeFirebaseAnalytics(const NativeFirebaseAnalytics&) = delete;
     NativeFirebaseAnalytics& operator=(const NativeFirebaseAnalytics&) = delete;
 
-    void SetSettings(AnalyticsUploadSettings settings) { m_Settings = std::move(settings); }
+    void SetSettings(AnalyticsUploadSettings settings);
     bool HasConsent() const;
     bool UploadInFlight() const { return m_Upload.joinable(); }
 

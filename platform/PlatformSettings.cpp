@@ -70,6 +70,22 @@ bool Count(const json& value, size_t& out) {
     return true;
 }
 
+bool Flag(const json& value, bool& out) {
+    if (!value.is_boolean()) return false;
+    out = value.get<bool>();
+    return true;
+}
+
+bool Reachable(const json& value, NetworkSettings::Source& out) {
+    if (value.is_boolean()) {
+        out = value.get<bool>() ? NetworkSettings::Source::Reachable : NetworkSettings::Source::Unreachable;
+        return true;
+    }
+    if (value != "auto") return false;
+    out = NetworkSettings::Source::Interfaces;
+    return true;
+}
+
 constexpr const char* kAddress = "an http:// or https:// address, or \"\" for none";
 
 const std::vector<Section>& Sections() {
@@ -86,7 +102,15 @@ const std::vector<Section>& Sections() {
           Entry("intervalSeconds", "a number of seconds, 0 or more", &P::analytics,
                 &AnalyticsUploadSettings::intervalSeconds, &SecondsOrZero),
           Entry("timeoutSeconds", "a number of seconds above 0", &P::analytics, &AnalyticsUploadSettings::timeoutSeconds,
-                &PositiveSeconds)}},
+                &PositiveSeconds),
+          Entry("instanceIdDelaySeconds", "a number of seconds, 0 or more", &P::analytics,
+                &AnalyticsUploadSettings::instanceIdDelaySeconds, &SecondsOrZero),
+          Entry("instanceIdNever", "true or false", &P::analytics, &AnalyticsUploadSettings::instanceIdNever, &Flag),
+          Entry("tokenDelaySeconds", "a number of seconds, 0 or more", &P::analytics,
+                &AnalyticsUploadSettings::tokenDelaySeconds, &SecondsOrZero),
+          Entry("tokenNever", "true or false", &P::analytics, &AnalyticsUploadSettings::tokenNever, &Flag)}},
+        {"network",
+         {Entry("reachable", "true, false or \"auto\"", &P::network, &NetworkSettings::reachable, &Reachable)}},
     };
     return sections;
 }

@@ -6,23 +6,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/StorageService.h"
+#include "publisher_sdk/FirebaseManager.h"
 
 namespace Quillon::HyperCasual {
 
-namespace {
-// The class state of the binding: the app instance id received in this run.
-struct BindingState {
-    std::optional<std::string> appInstanceId;
-};
-}  // namespace
-
 std::optional<std::string> FirebaseBinding::GetAppInstanceId() {
-    BindingState* state = Engine::CurrentPerRun<BindingState>();
-    return state ? state->appInstanceId : std::nullopt;
-}
-
-void FirebaseBinding::SetAppInstanceId(std::string id) {
-    if (BindingState* state = Engine::CurrentPerRun<BindingState>()) state->appInstanceId = std::move(id);
+    std::string id = FirebaseManager::AppInstanceId();
+    if (id.empty()) return std::nullopt;
+    return id;
 }
 
 void FirebaseBinding::LogEvent(const std::string& name) { Call("logEvent", {name}); }

@@ -22,10 +22,8 @@ public:
     static void SetProperty(const std::string& name, const std::string& value);
     // The plug-in answers by a message to "FirebaseManager".
     static void RequestAppInstanceId();
-    // The id received in this run (none before it arrives, and in a new run).
+    // The last id FirebaseManager received in this run (none before it arrives, and in a new run).
     static std::optional<std::string> GetAppInstanceId();
-    // Called by FirebaseManager when the plug-in's answer arrives.
-    static void SetAppInstanceId(std::string id);
     static void RequestFirebaseInstallationAuthToken();
     static void ManualRegisterNotification() {}
     static void InitializeConfig() {}

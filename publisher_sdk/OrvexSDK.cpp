@@ -21,6 +21,7 @@
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseBinding.h"
+#include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
 #include "publisher_sdk/IConsentPrompt.h"
 #include "publisher_sdk/IFirebaseCrashlyticsService.h"
@@ -172,6 +173,8 @@ void OrvexSDK::CreateChildren() {
         auto it = configuration->find(LocalConfigKeys::PROBE_ADDRESS);
         if (it != configuration->end()) analytics.SetProbe(it->second);
     }
+    // The analytics plug-in answers the instance id and the token to this object by name.
+    runtime.CreateGameObject(FirebaseManager::OBJECT_NAME, &GetGameObject()).AddComponent<FirebaseManager>();
 }
 
 void OrvexSDK::InitRemoteConfig() {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
+#include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
 #include "publisher_sdk/OrvexSDK.h"
 
@@ -13,6 +14,7 @@ void RegisterPublisherSdkComponents(Engine::ComponentRegistry& registry) {
     registry.Register<OrvexSDK>("OrvexSDK");
     registry.Register<AnalyticsTracker>("AnalyticsTracker");
     registry.Register<DeviceRegionMechanism>("DeviceRegionMechanism");
+    registry.Register<::FirebaseManager>("FirebaseManager");
 }
 
 }  // namespace Quillon::HyperCasual

@@ -22,6 +22,7 @@
 #include "engine/base/FreeWith.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/UISystem.h"
+#include "platform/NetworkReachability.h"
 
 namespace Salon::Desktop {
 
@@ -191,6 +192,9 @@ int RunWindow(const char* executable, const Options& options) {
         return 2;
     }
     SetWindowIcon(window, runtime->Config().contentDirectory);
+    // A person at the window is online when the machine is, unless the settings say otherwise.
+    if (auto* network = runtime->GetSystem<Platform::NetworkReachability>())
+        network->SetDefaultSource(Platform::NetworkSettings::Source::Interfaces);
     {
         FramePainter painter(renderer);
         FramePacer pacer(window, WindowRenderer::WaitsForVsync(renderer));

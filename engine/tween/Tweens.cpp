@@ -27,6 +27,10 @@ Vector3Access LocalPosition(Transform& t) {
     Transform* tr = &t;
     return {[tr] { return tr->LocalPosition(); }, [tr](Vector3 v) { tr->SetLocalPosition(v); }};
 }
+Vector3Access LocalEulerAngles(Transform& t) {
+    Transform* tr = &t;
+    return {[tr] { return tr->LocalEulerAngles(); }, [tr](Vector3 v) { tr->SetLocalEulerAngles(v); }};
+}
 Vector3Access LocalScale(Transform& t) {
     Transform* tr = &t;
     return {[tr] { return tr->LocalScale(); }, [tr](Vector3 v) { tr->SetLocalScale(v); }};
@@ -124,6 +128,9 @@ Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, fl
 }
 Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Punch(t, LocalScale(t), punch, duration, vibrato, elasticity);
+}
+Tween PunchRotation(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
+    return Punch(t, LocalEulerAngles(t), punch, duration, vibrato, elasticity);
 }
 Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato) {
     return Shake(t, LocalPosition(t), duration, strength, vibrato);

@@ -41,6 +41,8 @@ Tween Scale(Transform& transform, float end, float duration);
 // 0..1: how far past the start it swings).
 Tween PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+// The same for the local rotation, `punch` in Euler degrees (a wiggle of a button).
+Tween PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 // Random jitter of the local position or scale, up to `strength` per axis, fading out; drawn
 // from the runtime's seeded Random. `vibrato`: shakes per second.
 Tween ShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10);

@@ -17,6 +17,7 @@
 #include "fixtures/TempDir.h"
 #include "foundation/TarvoSDK.h"
 #include "publisher_sdk/FirebaseBinding.h"
+#include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
 #include "publisher_sdk/OrvexSDK.h"
 #include "salon/EventDelegateManager.h"
@@ -47,7 +48,10 @@ void LeaveStateBehind(Engine::Runtime& rt, int& heard) {
     FirebaseRemoteConfig::FirebaseRemoteConfigFetchedSuccessfulEvent().Subscribe([&heard] { ++heard; }).Detach();
     Vestra::Performance::StartExecution("left-running");
     Vestra::Engine::Application::SetPersistentDataPath("/left/behind");
-    FirebaseBinding::SetAppInstanceId("first-run-id");
+    auto& firebase = rt.CreateGameObject(FirebaseManager::OBJECT_NAME).AddComponent<FirebaseManager>();
+    firebase.AppInstanceIdReceived("first-run-id");
+    firebase.FirebaseInstallationAuthTokenReceived("first-run-token");
+    FirebaseManager::FirebaseAuthTokenReceived().Subscribe([&heard](const std::string&) { ++heard; }).Detach();
     std::thread([&heard] { Vestra::ThreadUtility::ExecuteOnMainThread([&heard] { ++heard; }); }).join();
     rt.MainThread().Post([&heard] { ++heard; });
 }
@@ -67,6 +71,8 @@ void ExpectCleanRun() {
     EXPECT_EQ(Vestra::Performance::RegisteredExecutionCount(), 0u);
     EXPECT_EQ(Vestra::Engine::Application::PersistentDataPath(), "");
     EXPECT_EQ(FirebaseBinding::GetAppInstanceId(), std::nullopt);
+    EXPECT_EQ(FirebaseManager::FirebaseInstallationAuthToken(), "");
+    EXPECT_FALSE(FirebaseManager::FirebaseAuthTokenReceived().HasSubscribers());
 }
 
 std::unique_ptr<Engine::Runtime> StartSalon(const fs::path& data) {

@@ -70,8 +70,6 @@ TEST_F(FirebaseBindingTest, OperationsReachTheNativeMethods) {
                            "getFirebaseInstallationAuthToken",
                        }));
     EXPECT_EQ(FirebaseBinding::GetAppInstanceId(), std::nullopt);
-    FirebaseBinding::SetAppInstanceId("abc");
-    EXPECT_EQ(FirebaseBinding::GetAppInstanceId(), "abc");
 }
 
 TEST_F(FirebaseBindingTest, LogEventOnceLogsOncePerInstallation) {
