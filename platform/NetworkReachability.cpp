@@ -10,20 +10,6 @@
 
 namespace Platform {
 
-namespace {
-
-std::string_view SourceName(NetworkSettings::Source source) {
-    switch (source) {
-        case NetworkSettings::Source::Reachable:
-        case NetworkSettings::Source::Unreachable: return "setting";
-        case NetworkSettings::Source::Interfaces: return "interfaces";
-        case NetworkSettings::Source::Default: break;
-    }
-    return "default";
-}
-
-}  // namespace
-
 void NetworkReachability::SetDefaultSource(NetworkSettings::Source source) {
     // "Default" as a default would leave nothing to answer from.
     m_Default = source == NetworkSettings::Source::Default ? NetworkSettings::Source::Reachable : source;
@@ -47,7 +33,9 @@ NetworkReachability::Status NetworkReachability::InternetReachability() {
         reachable = *m_Override;
     } else {
         const NetworkSettings::Source from = EffectiveSource();
-        source = SourceName(from);
+        source = from == NetworkSettings::Source::Interfaces           ? "interfaces"
+                 : m_Settings.reachable == NetworkSettings::Source::Default ? "default"
+                                                                           : "setting";
         reachable = from == NetworkSettings::Source::Interfaces ? HasNetworkInterface()
                                                                 : from != NetworkSettings::Source::Unreachable;
     }
