@@ -33,7 +33,8 @@ struct ScenarioStep {
 // "settings" overrides the platform stand-ins' settings file for this run (same sections and keys).
 // "background" sends the game to the background for that many game seconds and brings it back,
 // as a phone's home button does: focus lost, paused, ... resumed, focus regained.
-// "network" switches the device's reachability; "networkPopup" shows the no-network popup.
+// "network" switches the device's reachability until a restart (then the settings apply again);
+// "networkPopup" shows the no-network popup.
 struct ScenarioScript {
     static constexpr double kDefaultWalkTimeout = 30;
     static constexpr double kDefaultTapTimeout = 5;
