@@ -14,6 +14,7 @@
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
 #include "platform/PlatformSettings.h"
+#include "platform/SimulatedAdNetwork.h"
 
 namespace Salon {
 
@@ -53,6 +54,8 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         rt.AddSystem<Platform::NativeFirebaseRemoteConfig>(rt, platform.remoteConfig);
         // Whether the device has a network: the setting, else reachable (the window asks its interfaces).
         rt.AddSystem<Platform::NetworkReachability>(platform.network);
+        // The advert mediation SDK: a simulated network that shows on the advert display above.
+        rt.AddSystem<Platform::SimulatedAdNetwork>(rt, platform.adNetwork);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);

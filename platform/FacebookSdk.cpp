@@ -1,12 +1,47 @@
 #include "platform/FacebookSdk.h"
 
+#include <charconv>
 #include <stdexcept>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/PlatformBridge.h"
 #include "platform/AnalyticsStore.h"
 
 namespace Platform {
+
+namespace {
+int IntArgument(const Engine::PlatformArgs& args, size_t index) {
+    if (index >= args.size()) return 0;
+    int value = 0;
+    const std::string& text = args[index];
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        Engine::Log::Warning("FacebookSdk: {}.setDataProcessingOptions: '{}' is not a whole number; 0 is used",
+                             FacebookSdk::AD_SETTINGS_CLASS, text);
+    return ec == std::errc() ? value : 0;
+}
+}  // namespace
+
+FacebookSdk::FacebookSdk(Engine::Runtime& runtime) : m_Runtime(runtime) {
+    auto* bridge = runtime.GetSystem<Engine::PlatformBridge>();
+    if (!bridge) return;
+    bridge->RegisterStatic(AD_SETTINGS_CLASS, "setDataProcessingOptions", [this](const Engine::PlatformArgs& args) {
+        std::vector<std::string> options;
+        std::string error;
+        const auto list = Engine::JsonText::Parse(args.empty() ? "[]" : args[0], error);
+        if (!list || !list->is_array()) {
+            Engine::Log::Warning("FacebookSdk: {}.setDataProcessingOptions needs a JSON array of texts; none set",
+                                 AD_SETTINGS_CLASS);
+        } else {
+            for (const auto& option : *list)
+                if (option.is_string()) options.push_back(option.get<std::string>());
+        }
+        SetDataProcessingOptions(std::move(options), IntArgument(args, 1), IntArgument(args, 2));
+        return std::string();
+    });
+}
 
 void FacebookSdk::Init(InitCompleteHandler onComplete, HideHandler onHide) {
     Init(m_AppId, std::move(onComplete), std::move(onHide));
@@ -73,6 +108,9 @@ void FacebookSdk::LogAppEvent(const std::string& name, std::optional<float> valu
 
 void FacebookSdk::SetDataProcessingOptions(std::vector<std::string> options, int country, int state) {
     m_DataProcessingOptions = std::move(options);
+    m_DataProcessingOptionsSet = true;
+    m_DataProcessingCountry = country;
+    m_DataProcessingState = state;
     Engine::Log::Debug("FacebookSdk: data processing options set ({} entries, country {}, state {})",
                        m_DataProcessingOptions.size(), country, state);
 }

@@ -17,6 +17,8 @@ namespace Platform {
 // Desktop stand-in for the social SDK. Initialisation completes on the next frame. Every event
 // goes to the local AnalyticsStore as service "facebook": app events under their own name with
 // their parameters (plus "_valueToSum" when a value is given), app activations as "activate_app".
+// Its audience network's settings class answers on the platform bridge:
+//   com.facebook.ads.AdSettings.setDataProcessingOptions(JSON array of texts, country, state)
 class FacebookSdk : public Engine::System {
 public:
     using InitCompleteHandler = std::function<void()>;
@@ -27,8 +29,9 @@ public:
     static constexpr const char* ACTIVATE_APP_EVENT = "activate_app";
     static constexpr size_t MAX_NAME_LENGTH = 40;
     static constexpr size_t MAX_VALUE_LENGTH = 100;
+    static constexpr const char* AD_SETTINGS_CLASS = "com.facebook.ads.AdSettings";
 
-    explicit FacebookSdk(Engine::Runtime& runtime) : m_Runtime(runtime) {}
+    explicit FacebookSdk(Engine::Runtime& runtime);
 
     bool IsInitialized() const { return m_Initialized; }
     void Init(InitCompleteHandler onComplete = {}, HideHandler onHide = {});
@@ -45,6 +48,10 @@ public:
     std::optional<bool> AdvertiserTrackingEnabled() const { return m_AdvertiserTracking; }
     void SetDataProcessingOptions(std::vector<std::string> options, int country = 0, int state = 0);
     const std::vector<std::string>& DataProcessingOptions() const { return m_DataProcessingOptions; }
+    // Whether anything set the options yet, and the country and state it gave.
+    bool DataProcessingOptionsSet() const { return m_DataProcessingOptionsSet; }
+    int DataProcessingCountry() const { return m_DataProcessingCountry; }
+    int DataProcessingState() const { return m_DataProcessingState; }
 
     // Desktop controls: initialisations that complete from now on leave the SDK uninitialised.
     void SetInitFails(bool fails) { m_InitFails = fails; }
@@ -65,6 +72,9 @@ private:
     std::vector<HideHandler> m_HideHandlers;
     std::optional<bool> m_AdvertiserTracking;
     std::vector<std::string> m_DataProcessingOptions;
+    bool m_DataProcessingOptionsSet = false;
+    int m_DataProcessingCountry = 0;
+    int m_DataProcessingState = 0;
 };
 
 }  // namespace Platform

@@ -23,6 +23,8 @@ struct Field {
     const char* expected;
     std::function<bool(const json&, PlatformSettings&)> read;  // false: the value does not fit
     std::function<void(PlatformSettings&)> reset;              // back to the key's default
+    // A key holding settings of its own reads them itself, warning under `where` for each bad one.
+    std::function<void(const json&, PlatformSettings&, const std::string& where)> nested{};
 };
 
 struct Section {
@@ -86,7 +88,100 @@ bool Reachable(const json& value, NetworkSettings::Source& out) {
     return true;
 }
 
+bool Rate(const json& value, double& out) {
+    if (!value.is_number()) return false;
+    const double rate = value.get<double>();
+    if (!std::isfinite(rate) || rate < 0 || rate > 1) return false;
+    out = rate;
+    return true;
+}
+
+bool OptionalRate(const json& value, std::optional<double>& out) {
+    double rate = 0;
+    if (!Rate(value, rate)) return false;
+    out = rate;
+    return true;
+}
+bool OptionalAmount(const json& value, std::optional<double>& out) {
+    double amount = 0;
+    if (!SecondsOrZero(value, amount)) return false;
+    out = amount;
+    return true;
+}
+
+// "adNetwork.units": per advert unit id, the keys that unit overrides of the network's defaults.
+void AdUnits(const json& value, PlatformSettings& settings, const std::string& where) {
+    if (!value.is_object()) {
+        Engine::Log::Warning("{} is {}, not an object of advert unit ids; ignored", where, value.type_name());
+        return;
+    }
+    using Reader = bool (*)(const json&, std::optional<double>&);
+    struct Key {
+        const char* name;
+        std::optional<double> AdUnitSettings::*member;
+        Reader read;
+        const char* expected;
+    };
+    static const Key keys[] = {
+        {"fillRate", &AdUnitSettings::fillRate, &OptionalRate, "a rate from 0 to 1"},
+        {"loadSecondsMin", &AdUnitSettings::loadSecondsMin, &OptionalAmount, "a number of seconds, 0 or more"},
+        {"loadSecondsMax", &AdUnitSettings::loadSecondsMax, &OptionalAmount, "a number of seconds, 0 or more"},
+        {"displayFailureRate", &AdUnitSettings::displayFailureRate, &OptionalRate, "a rate from 0 to 1"},
+        {"revenueMin", &AdUnitSettings::revenueMin, &OptionalAmount, "an amount in USD, 0 or more"},
+        {"revenueMax", &AdUnitSettings::revenueMax, &OptionalAmount, "an amount in USD, 0 or more"},
+        {"closableAfterSeconds", &AdUnitSettings::closableAfterSeconds, &OptionalAmount,
+         "a number of seconds, 0 or more"},
+    };
+    for (const auto& [unit, body] : value.items()) {
+        if (!body.is_object()) {
+            Engine::Log::Warning("{}: '{}' is {}, not an object of settings; ignored", where, unit, body.type_name());
+            continue;
+        }
+        AdUnitSettings& overrides = settings.adNetwork.units[unit];
+        for (const auto& [name, entry] : body.items()) {
+            const Key* key = nullptr;
+            for (const Key& k : keys)
+                if (name == k.name) key = &k;
+            if (!key) {
+                Engine::Log::Warning("{}: unknown key '{}.{}'; ignored", where, unit, name);
+            } else if (!key->read(entry, overrides.*(key->member))) {
+                overrides.*(key->member) = std::nullopt;
+                Engine::Log::Warning("{}: '{}.{}' is {}, not {}; the network's default is used", where, unit, name,
+                                     entry.dump(), key->expected);
+            }
+        }
+    }
+}
+
 constexpr const char* kAddress = "an http:// or https:// address, or \"\" for none";
+
+Section AdNetworkSection() {
+    using P = PlatformSettings;
+    using A = AdNetworkSettings;
+    constexpr const char* kSeconds = "a number of seconds, 0 or more";
+    constexpr const char* kRate = "a rate from 0 to 1";
+    constexpr const char* kEcpm = "an amount in USD per thousand impressions, 0 or more";
+    Field units{"units", "an object of advert unit ids", {}, [](P& s) { s.adNetwork.units.clear(); }};
+    units.nested = &AdUnits;
+    return {"adNetwork",
+            {Entry("initSeconds", kSeconds, &P::adNetwork, &A::initSeconds, &SecondsOrZero),
+             Entry("fillRate", kRate, &P::adNetwork, &A::fillRate, &Rate),
+             Entry("loadSecondsMin", kSeconds, &P::adNetwork, &A::loadSecondsMin, &SecondsOrZero),
+             Entry("loadSecondsMax", kSeconds, &P::adNetwork, &A::loadSecondsMax, &SecondsOrZero),
+             Entry("displayFailureRate", kRate, &P::adNetwork, &A::displayFailureRate, &Rate),
+             Entry("interstitialClosableAfterSeconds", kSeconds, &P::adNetwork, &A::interstitialClosableAfterSeconds,
+                   &SecondsOrZero),
+             Entry("rewardedClosableAfterSeconds", kSeconds, &P::adNetwork, &A::rewardedClosableAfterSeconds,
+                   &SecondsOrZero),
+             Entry("interstitialEcpm", kEcpm, &P::adNetwork, &A::interstitialEcpm, &SecondsOrZero),
+             Entry("rewardedEcpm", kEcpm, &P::adNetwork, &A::rewardedEcpm, &SecondsOrZero),
+             Entry("bannerEcpm", kEcpm, &P::adNetwork, &A::bannerEcpm, &SecondsOrZero),
+             Entry("ecpmSpread", kRate, &P::adNetwork, &A::ecpmSpread, &Rate),
+             Entry("noConsentRevenueFactor", kRate, &P::adNetwork, &A::noConsentRevenueFactor, &Rate),
+             Entry("bannerRefreshSeconds", "a number of seconds above 0", &P::adNetwork, &A::bannerRefreshSeconds,
+                   &PositiveSeconds),
+             std::move(units)}};
+}
 
 const std::vector<Section>& Sections() {
     using P = PlatformSettings;
@@ -111,6 +206,7 @@ const std::vector<Section>& Sections() {
           Entry("tokenNever", "true or false", &P::analytics, &AnalyticsUploadSettings::tokenNever, &Flag)}},
         {"network",
          {Entry("reachable", "true, false or \"auto\"", &P::network, &NetworkSettings::reachable, &Reachable)}},
+        AdNetworkSection(),
     };
     return sections;
 }
@@ -150,6 +246,10 @@ void PlatformSettings::Apply(const json& layer, const std::string& source) {
                 if (key == f.key) field = &f;
             if (!field) {
                 Engine::Log::Warning("{}: unknown key '{}.{}'; ignored", source, name, key);
+                continue;
+            }
+            if (field->nested) {
+                field->nested(value, *this, source + ": '" + name + "." + key + "'");
                 continue;
             }
             if (field->read(value, *this)) continue;

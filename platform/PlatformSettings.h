@@ -7,6 +7,7 @@
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
+#include "platform/SimulatedAdNetwork.h"
 
 namespace Platform {
 
@@ -14,7 +15,8 @@ namespace Platform {
 //   {"remoteConfig": {"address": "", "timeoutSeconds": 10},
 //    "analytics": {"collectorAddress": "", "batchSize": 100, "intervalSeconds": 30, "timeoutSeconds": 10,
 //                  "instanceIdDelaySeconds": 0, "instanceIdNever": false, "tokenDelaySeconds": 0, "tokenNever": false},
-//    "network": {"reachable": true | false | "auto"}}
+//    "network": {"reachable": true | false | "auto"},
+//    "adNetwork": {"fillRate": 0.9, ..., "units": {"<unit id>": {"fillRate": 0.3, ...}}}}
 // Layers are read in order: the shipped file, the data folder's "platform.json", then a run's own
 // overrides (a scenario's "settings"); each key a layer holds replaces the one before. A value of
 // the wrong kind or out of range takes the key's default, with a warning naming the layer and the
@@ -26,6 +28,7 @@ struct PlatformSettings {
     RemoteConfigSettings remoteConfig;
     AnalyticsUploadSettings analytics;
     NetworkSettings network;
+    AdNetworkSettings adNetwork;
 
     // Reads one layer over these settings; `source` names it in warnings.
     void Apply(const nlohmann::json& layer, const std::string& source);

@@ -17,7 +17,10 @@
 #include "engine/services/StorageService.h"
 #include "engine/storage/Preferences.h"
 #include "logging/Log.h"
-#include "platform/AdvertDisplay.h"
+#include "core/IConsentService.h"
+#include "platform/MediationSdk.h"
+#include "publisher_sdk/AppLovinProvider.h"
+#include "publisher_sdk/DirectAdMechanism.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseBinding.h"
@@ -73,8 +76,8 @@ void OrvexSDK::StartOrvexSDK() {
     sdk.LoadConfiguration();
     sdk.ReadFirstSession();
     sdk.CreateChildren();
-    sdk.LinkAdvertDisplay();
     sdk.InitRemoteConfig();
+    sdk.StartMediation();
 }
 
 OrvexSDK* OrvexSDK::Instance() {
@@ -205,19 +208,42 @@ void OrvexSDK::StartRemoteConfig() {
     FirebaseRemoteConfig::Initialize();
 }
 
-void OrvexSDK::LinkAdvertDisplay() {
-    using Kind = Platform::AdvertDisplay::Kind;
-    auto* display = GetRuntime().GetSystem<Platform::AdvertDisplay>();
-    if (!display) return;
-    auto show = [display](Kind kind) { return [display, kind] { display->Show({.kind = kind}); }; };
-    auto hide = [display](Kind kind) { return [display, kind] { display->Hide(kind); }; };
-    m_Links.push_back(InterstitialDisplayEvent.Subscribe(show(Kind::Interstitial)));
-    m_Links.push_back(VideoDisplayEvent.Subscribe(show(Kind::Rewarded)));
-    m_Links.push_back(BannerDisplayEvent.Subscribe(show(Kind::Banner)));
-    for (const Event* ended : {&InterstitialCloseEvent, &InterstitialFailEvent})
-        m_Links.push_back(ended->Subscribe(hide(Kind::Interstitial)));
-    for (const Event* ended : {&VideoSuccessEvent, &VideoCancelEvent, &VideoFailEvent})
-        m_Links.push_back(ended->Subscribe(hide(Kind::Rewarded)));
+void OrvexSDK::StartMediation() {
+    using Vestra::Privacy::ConsentStatus;
+    using Vestra::Privacy::ConsentType;
+    if (adsInitialized) return;
+    if (!Platform::MediationSdk::Installed()) {
+        Engine::Log::Info("OrvexSDK: no mediation SDK is installed; adverts stay off");
+        return;
+    }
+    auto* consent = Vestra::Core::GetService<Vestra::Privacy::IConsentService>();
+    if (!consent) return InitAds(false);
+    const ConsentStatus status = consent->GetConsentStatus(ConsentType::PrivacyPolicy);
+    if (status != ConsentStatus::Unknown) return InitAds(status == ConsentStatus::Granted);
+    m_MediationConsent = consent->ConsentStatusChanged.Subscribe([this](ConsentType type, ConsentStatus changed) {
+        if (type == ConsentType::PrivacyPolicy && changed != ConsentStatus::Unknown)
+            InitAds(changed == ConsentStatus::Granted);
+    });
+}
+
+void OrvexSDK::InitAds(bool privacyPolicyConsent) {
+    if (adsInitialized) return;
+    adsInitialized = true;
+    m_MediationConsent.Unsubscribe();
+    CompleteInitialization();
+    Engine::Runtime& runtime = GetRuntime();
+    const bool manualCaching = GetLocalParameter(LocalConfigKeys::MANUAL_INTERSTITIAL_CACHING) == "TRUE";
+    AppLovinProvider& provider =
+        runtime.CreateGameObject(mediationProvider, &GetGameObject()).AddComponent<AppLovinProvider>();
+    SetAdsProvider(provider);
+    provider.SetConsent(privacyPolicyConsent);
+    DirectAdMechanism& mechanism =
+        runtime.CreateGameObject(DirectAdMechanism::OBJECT_NAME, &GetGameObject()).AddComponent<DirectAdMechanism>();
+    mechanism.Link(provider);
+    provider.Initialize(!manualCaching);
+    SetInterstitialMechanism(mechanism);
+    SetRewardedMechanism(mechanism);
+    SetBannerMechanism(mechanism);
 }
 
 IInterstitialMechanism* OrvexSDK::GetInterstitialMechanism() const {
@@ -441,6 +467,7 @@ void OrvexSDK::OnApplicationPause(bool paused) {
 
 void OrvexSDK::OnDestroy() {
     m_RemoteConfigInitialized.Unsubscribe();
+    m_MediationConsent.Unsubscribe();
     m_Links.clear();
     ClassState& state = GetRuntime().PerRun<ClassState>();
     if (state.instance.Get() == this) state.wasDestroyed = true;

@@ -210,8 +210,10 @@ private:
     void InitRemoteConfig();
     void StartRemoteConfig();
     Engine::Routine DelayRemoteConfig(float seconds);
-    // What the SDK shows and closes reaches the platform's advert display, which a front-end draws.
-    void LinkAdvertDisplay();
+    // Advert mediation starts once the privacy-policy consent is decided (at once, without consent,
+    // when no consent service is installed), and only where a mediation SDK is installed.
+    void StartMediation();
+    void InitAds(bool privacyPolicyConsent);
     // Raises `failure` at the next frame, unless the SDK is gone by then.
     void RaiseNextFrame(const Event& failure);
 
@@ -232,6 +234,7 @@ private:
     bool reviewPopupShowed = false;
     bool isFbInitStarted = false;
     Engine::Subscription m_RemoteConfigInitialized;
+    Engine::Subscription m_MediationConsent;
     std::vector<Engine::Subscription> m_Links;  // to the SDK's own events, dropped with the SDK
 };
 

@@ -120,7 +120,7 @@ TEST(PlatformSettings, UnusableLayersAreReportedAndLeftOut) {
         {"not JSON", R"({"remoteConfig": )", "not valid JSON"},
         {"a number too large for a double", R"({"remoteConfig": {"timeoutSeconds": 1e999}})", "not valid JSON"},
         {"not an object", R"([1, 2])", "must be an object of sections, not array"},
-        {"an unknown section", R"({"adNetwork": {}})", "unknown section 'adNetwork'"},
+        {"an unknown section", R"({"noSuchStandIn": {}})", "unknown section 'noSuchStandIn'"},
         {"a section that is not an object", R"({"analytics": 5})", "'analytics' must be an object of settings"},
         {"an unknown key", R"({"remoteConfig": {"adress": "http://x"}})", "unknown key 'remoteConfig.adress'"},
     };

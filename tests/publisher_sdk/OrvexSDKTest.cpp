@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/AdvertDisplay.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
@@ -433,42 +432,6 @@ TEST(OrvexSDKRemoteConfig, ALocalDelayHoldsTheStartForThatManyRealSeconds) {
         }
         EXPECT_TRUE(FirebaseRemoteConfig::FirebaseConfigInitialized());
     }
-}
-
-TEST(OrvexSDKAdvertDisplay, WhatTheSdkShowsAndEndsReachesThePlatformsDisplay) {
-    using Kind = Platform::AdvertDisplay::Kind;
-    struct Case {
-        const OrvexSDK::Event& event;
-        std::optional<Kind> fullScreen;  // after the event
-        bool banner;
-    };
-    SdkWorld world;
-    auto& display = world.Runtime().AddSystem<Platform::AdvertDisplay>(world.Runtime());
-    OrvexSDK::StartOrvexSDK();
-    const Case sequence[] = {
-        {OrvexSDK::InterstitialDisplayEvent, Kind::Interstitial, false},
-        {OrvexSDK::InterstitialCloseEvent, std::nullopt, false},
-        {OrvexSDK::BannerDisplayEvent, std::nullopt, true},
-        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
-        {OrvexSDK::InterstitialFailEvent, Kind::Rewarded, true},  // ends an interstitial, not the video
-        {OrvexSDK::VideoSuccessEvent, std::nullopt, true},
-        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
-        {OrvexSDK::VideoCancelEvent, std::nullopt, true},
-        {OrvexSDK::InterstitialDisplayEvent, Kind::Interstitial, true},
-        {OrvexSDK::InterstitialFailEvent, std::nullopt, true},
-        {OrvexSDK::VideoDisplayEvent, Kind::Rewarded, true},
-        {OrvexSDK::VideoFailEvent, std::nullopt, true},
-    };
-    for (size_t i = 0; i < std::size(sequence); ++i) {
-        SCOPED_TRACE(i);
-        sequence[i].event.Invoke();
-        EXPECT_EQ(display.FullScreenAdvert() ? std::optional(display.FullScreenAdvert()->kind) : std::nullopt, sequence[i].fullScreen);
-        EXPECT_EQ(display.BannerShown(), sequence[i].banner);
-    }
-
-    world.Runtime().DestroyImmediate(OrvexSDK::Instance()->GetGameObject());
-    OrvexSDK::InterstitialDisplayEvent.Invoke();  // a destroyed SDK shows nothing
-    EXPECT_FALSE(display.FullScreenAdvert());
 }
 
 }  // namespace
