@@ -3,22 +3,20 @@
 // control shows, and a request for the next advert as soon as one is ready. Against the same
 // runtime with no advert traffic, the difference is the layer's cost per frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/EngineSetup.h"
 #include "app/FrameTimes.h"
-#include "app/Paths.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/EventJournal.h"
 #include "platform/AdvertDisplay.h"
 #include "publisher_sdk/OrvexSDK.h"
+#include "bench/SalonBench.h"
 
 namespace fs = std::filesystem;
 using Quillon::HyperCasual::OrvexSDK;
@@ -28,17 +26,6 @@ namespace {
 fs::path g_Content;  // the shipped content folder
 constexpr int kMeasuredFrames = 60 * 60 * 10;
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "salon-adverts-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // One frame of a viewer who closes what it can and a game that shows whatever is ready.
 void ViewAndAsk(Platform::AdvertDisplay& display, int frame) {
@@ -52,7 +39,7 @@ void ViewAndAsk(Platform::AdvertDisplay& display, int frame) {
 
 void BM_AdvertLayerFrame(benchmark::State& state) {
     const bool adverts = state.range(0) != 0;
-    ScratchDir scratch;
+    SalonBench::ScratchDir scratch("salon-adverts");
     Engine::RuntimeConfig config;
     config.dataDirectory = scratch.path;
     config.contentDirectory = g_Content;
@@ -98,17 +85,4 @@ BENCHMARK(BM_AdvertLayerFrame)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    auto content = Salon::FindContentDirectory(argv[0]);
-    if (!content) {
-        std::fprintf(stderr, "bench_salon_adverts: no content folder next to %s\n", argv[0]);
-        return 2;
-    }
-    g_Content = fs::canonical(*content);
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return SalonBench::Main(argc, argv, g_Content); }

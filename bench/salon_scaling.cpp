@@ -2,7 +2,6 @@
 // customers arriving several times a second and the autopilot playing: frame times per size.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +18,6 @@
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
 #include "app/FrameTimes.h"
-#include "app/Paths.h"
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Resources.h"
@@ -28,6 +26,7 @@
 #include "salon/CustomerAI.h"
 #include "salon/SalonChair.h"
 #include "salon/SalonManager.h"
+#include "bench/SalonBench.h"
 
 namespace fs = std::filesystem;
 using namespace Tarvo::Tech;
@@ -45,18 +44,6 @@ const Engine::Vector2 kFastSpawning{0.05f, 0.15f};
 
 fs::path g_Content;  // the shipped content folder
 
-// A folder removed with everything in it when the run ends.
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "salon-scaling-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // The shipped map at the bottom left of a larger floor, its tiles and their numbers unchanged (the
 // game names the upgrade buildings' tiles by number), and a block of chair tiles, two chairs a tile,
@@ -174,7 +161,7 @@ std::unique_ptr<Engine::Runtime> BuildSalon(const fs::path& scratch, int chairs,
 
 void BM_SalonFrame(benchmark::State& state) {
     const int chairs = static_cast<int>(state.range(0));
-    ScratchDir scratch;
+    SalonBench::ScratchDir scratch("salon-scaling");
     std::string error;
     auto runtime = BuildSalon(scratch.path, chairs, error);
     if (!runtime) {
@@ -207,17 +194,4 @@ BENCHMARK(BM_SalonFrame)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    auto content = Salon::FindContentDirectory(argv[0]);
-    if (!content) {
-        std::fprintf(stderr, "bench_salon_scaling: no content folder next to %s\n", argv[0]);
-        return 2;
-    }
-    g_Content = fs::canonical(*content);
-    Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return SalonBench::Main(argc, argv, g_Content); }

@@ -143,6 +143,14 @@ void AppLovinProvider::StartCachingInterstitial() {
     if (!autoInterstitialCaching) CacheInterstitial();
 }
 
+void AppLovinProvider::ScheduleRetry(float& attempts, bool rewarded, const ErrorInfo& error) {
+    attempts += 1;
+    const double delay = RetryDelay(attempts);
+    Engine::Log::Debug("AppLovinProvider: {} load failed ({} {}); retry in {:.2f} s",
+                       rewarded ? "rewarded" : "interstitial", error.code, error.message, delay);
+    StartRoutine(RetryAfter(delay, rewarded));
+}
+
 Engine::Routine AppLovinProvider::RetryAfter(double seconds, bool rewarded) {
     co_await Engine::WaitForSecondsRealtime{static_cast<float>(seconds)};
     if (rewarded)
@@ -203,11 +211,7 @@ void AppLovinProvider::OnRewardedLoaded(const std::string& unit) {
 void AppLovinProvider::OnRewardedLoadFailed(const std::string& unit, const ErrorInfo& error) {
     if (!IsOwnUnit(unit, videoId, "rewarded load failed")) return;
     OnVideoCachedFailEvent();
-    retryAttempt += 1;
-    const double delay = RetryDelay(retryAttempt);
-    Engine::Log::Debug("AppLovinProvider: rewarded load failed ({} {}); retry in {:.2f} s", error.code, error.message,
-                       delay);
-    StartRoutine(RetryAfter(delay, true));
+    ScheduleRetry(retryAttempt, true, error);
 }
 
 void AppLovinProvider::OnRewardedDisplayFailed(const std::string& unit, const ErrorInfo& error) {
@@ -272,11 +276,7 @@ void AppLovinProvider::OnInterstitialLoaded(const std::string& unit) {
 void AppLovinProvider::OnInterstitialLoadFailed(const std::string& unit, const ErrorInfo& error) {
     if (!IsOwnUnit(unit, interstitialId, "interstitial load failed")) return;
     InterstitialCachedFailEvent.Invoke();
-    retryInterstitialAttempt += 1;
-    const double delay = RetryDelay(retryInterstitialAttempt);
-    Engine::Log::Debug("AppLovinProvider: interstitial load failed ({} {}); retry in {:.2f} s", error.code,
-                       error.message, delay);
-    StartRoutine(RetryAfter(delay, false));
+    ScheduleRetry(retryInterstitialAttempt, false, error);
 }
 
 void AppLovinProvider::OnInterstitialDisplayFailed(const std::string& unit, const ErrorInfo& error) {

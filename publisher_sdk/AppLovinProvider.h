@@ -81,6 +81,8 @@ private:
     void OnSdkInitialized();
     void LoadRewardedAd();
     void CacheInterstitial();
+    // One more consecutive failure in `attempts`, and the load again after its delay.
+    void ScheduleRetry(float& attempts, bool rewarded, const ErrorInfo& error);
     Engine::Routine RetryAfter(double seconds, bool rewarded);
     Engine::Routine EndOfVideo();
     Engine::Routine FailVideoAtEndOfFrame();
