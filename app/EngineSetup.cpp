@@ -6,14 +6,17 @@
 #include "engine/base/Log.h"
 
 #include "core/MainThreadDispatcher.h"
+#include "platform/AddressOpener.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
+#include "platform/NativeAttribution.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PushMessaging.h"
 #include "platform/SimulatedAdNetwork.h"
 
 namespace Salon {
@@ -29,6 +32,18 @@ Engine::RuntimeSettings GameEngineSettings() {
     settings.navigationSettings.backgroundBuildFrames = 3;
     return settings;
 }
+
+namespace {
+
+// Install attribution, the push token it measures uninstalls with, and the one address opener
+// (recording only, until a window front-end lets it launch).
+void AddAttributionStandIns(Engine::Runtime& rt, const Platform::PlatformSettings& platform) {
+    rt.AddSystem<Platform::AddressOpener>(rt, platform.opener);
+    rt.AddSystem<Platform::NativeAttribution>(rt, platform.attribution);
+    rt.AddSystem<Platform::PushMessaging>(rt, platform.messaging);
+}
+
+}  // namespace
 
 std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
                                               const EngineSettings& settings) {
@@ -56,6 +71,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         rt.AddSystem<Platform::NetworkReachability>(platform.network);
         // The advert mediation SDK: a simulated network that shows on the advert display above.
         rt.AddSystem<Platform::SimulatedAdNetwork>(rt, platform.adNetwork);
+        AddAttributionStandIns(rt, platform);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);

@@ -84,7 +84,8 @@ std::string ValidParameters(std::string_view service, std::string_view name, std
     std::string error;
     if (Engine::JsonText::Parse(text, error)) return std::string(text);
     Engine::Log::Warning("analytics store: event {}/{} has parameters that are not JSON; kept as text", service, name);
-    return nlohmann::json(std::string(text)).dump();
+    // Text that is not UTF-8 is kept with its bad bytes replaced: writing it as is would throw.
+    return *Engine::JsonText::Dump(nlohmann::json(std::string(text)), error);
 }
 
 AnalyticsEvent ReadEvent(const Statement& select) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -183,6 +184,42 @@ Section AdNetworkSection() {
              std::move(units)}};
 }
 
+bool Text(const json& value, std::string& out) {
+    if (!value.is_string()) return false;
+    out = value.get<std::string>();
+    return true;
+}
+
+// One of a few names, each standing for a member of E.
+template <typename E>
+bool Choice(const json& value, E& out, std::initializer_list<std::pair<const char*, E>> names) {
+    if (!value.is_string()) return false;
+    for (const auto& [name, member] : names)
+        if (value.get_ref<const std::string&>() == name) {
+            out = member;
+            return true;
+        }
+    return false;
+}
+
+bool ConversionKind(const json& value, AttributionSettings::Conversion& out) {
+    using C = AttributionSettings::Conversion;
+    return Choice(value, out, {{"organic", C::Organic}, {"nonOrganic", C::NonOrganic}, {"fail", C::Fail}, {"none", C::None}});
+}
+
+bool TokenWhen(const json& value, MessagingSettings::Token& out) {
+    using T = MessagingSettings::Token;
+    return Choice(value, out, {{"now", T::Now}, {"later", T::Later}, {"never", T::Never}});
+}
+
+// A web address with "{id}" where the application id goes, or "" to open no store pages.
+bool StoreAddress(const json& value, std::string& out) {
+    std::string address;
+    if (!Address(value, address) || (!address.empty() && address.find("{id}") == std::string::npos)) return false;
+    out = address;
+    return true;
+}
+
 const std::vector<Section>& Sections() {
     using P = PlatformSettings;
     static const std::vector<Section> sections = {
@@ -207,6 +244,21 @@ const std::vector<Section>& Sections() {
         {"network",
          {Entry("reachable", "true, false or \"auto\"", &P::network, &NetworkSettings::reachable, &Reachable)}},
         AdNetworkSection(),
+        {"attribution",
+         {Entry("conversion", "\"organic\", \"nonOrganic\", \"fail\" or \"none\"", &P::attribution,
+                &AttributionSettings::conversion, &ConversionKind),
+          Entry("mediaSource", "a text", &P::attribution, &AttributionSettings::mediaSource, &Text),
+          Entry("campaign", "a text", &P::attribution, &AttributionSettings::campaign, &Text),
+          Entry("delaySeconds", "a number of seconds, 0 or more", &P::attribution, &AttributionSettings::delaySeconds,
+                &SecondsOrZero),
+          Entry("error", "a text", &P::attribution, &AttributionSettings::error, &Text)}},
+        {"messaging",
+         {Entry("token", "\"now\", \"later\" or \"never\"", &P::messaging, &MessagingSettings::token, &TokenWhen),
+          Entry("delaySeconds", "a number of seconds, 0 or more", &P::messaging, &MessagingSettings::delaySeconds,
+                &SecondsOrZero)}},
+        {"opener",
+         {Entry("storeAddress", "an http:// or https:// address holding {id}, or \"\" for none", &P::opener,
+                &OpenerSettings::storeAddress, &StoreAddress)}},
     };
     return sections;
 }

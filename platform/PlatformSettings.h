@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/AddressOpener.h"
+#include "platform/NativeAttribution.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
+#include "platform/PushMessaging.h"
 #include "platform/SimulatedAdNetwork.h"
 
 namespace Platform {
@@ -16,7 +19,10 @@ namespace Platform {
 //    "analytics": {"collectorAddress": "", "batchSize": 100, "intervalSeconds": 30, "timeoutSeconds": 10,
 //                  "instanceIdDelaySeconds": 0, "instanceIdNever": false, "tokenDelaySeconds": 0, "tokenNever": false},
 //    "network": {"reachable": true | false | "auto"},
-//    "adNetwork": {"fillRate": 0.9, ..., "units": {"<unit id>": {"fillRate": 0.3, ...}}}}
+//    "adNetwork": {"fillRate": 0.9, ..., "units": {"<unit id>": {"fillRate": 0.3, ...}}},
+//    "attribution": {"conversion": "organic", "mediaSource": "...", "campaign": "...", "delaySeconds": 2, "error": "..."},
+//    "messaging": {"token": "now", "delaySeconds": 5},
+//    "opener": {"storeAddress": "https://apps.example/store/apps/details?id={id}"}}
 // Layers are read in order: the shipped file, the data folder's "platform.json", then a run's own
 // overrides (a scenario's "settings"); each key a layer holds replaces the one before. A value of
 // the wrong kind or out of range takes the key's default, with a warning naming the layer and the
@@ -29,6 +35,9 @@ struct PlatformSettings {
     AnalyticsUploadSettings analytics;
     NetworkSettings network;
     AdNetworkSettings adNetwork;
+    AttributionSettings attribution;
+    MessagingSettings messaging;
+    OpenerSettings opener;
 
     // Reads one layer over these settings; `source` names it in warnings.
     void Apply(const nlohmann::json& layer, const std::string& source);

@@ -22,6 +22,7 @@
 #include "publisher_sdk/AppLovinProvider.h"
 #include "publisher_sdk/DirectAdMechanism.h"
 #include "publisher_sdk/AnalyticsTracker.h"
+#include "publisher_sdk/AppsFlyerProvider.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseBinding.h"
 #include "publisher_sdk/FirebaseManager.h"
@@ -77,6 +78,7 @@ void OrvexSDK::StartOrvexSDK() {
     sdk.ReadFirstSession();
     sdk.CreateChildren();
     sdk.InitRemoteConfig();
+    sdk.StartAttribution();
     sdk.StartMediation();
 }
 
@@ -244,6 +246,34 @@ void OrvexSDK::InitAds(bool privacyPolicyConsent) {
     SetInterstitialMechanism(mechanism);
     SetRewardedMechanism(mechanism);
     SetBannerMechanism(mechanism);
+}
+
+void OrvexSDK::StartAttribution() {
+    auto* consent = Vestra::Core::GetService<Vestra::Privacy::IConsentService>();
+    if (consent)
+        m_AttributionConsent = consent->ConsentStatusChanged.Subscribe(
+            [this](Vestra::Privacy::ConsentType type, Vestra::Privacy::ConsentStatus) {
+                if (type == Vestra::Privacy::ConsentType::Analytics) ApplyAnalyticsConsentToAttribution();
+            });
+    ApplyAnalyticsConsentToAttribution();
+}
+
+void OrvexSDK::ApplyAnalyticsConsentToAttribution() {
+    using Vestra::Privacy::ConsentStatus;
+    auto* consent = Vestra::Core::GetService<Vestra::Privacy::IConsentService>();
+    const ConsentStatus analytics =
+        consent ? consent->GetConsentStatus(Vestra::Privacy::ConsentType::Analytics) : ConsentStatus::Denied;
+    if (appsFlyer) {
+        appsFlyer->ChangeConsent(analytics == ConsentStatus::Granted);
+        return;
+    }
+    if (analytics == ConsentStatus::Unknown) return;
+    Engine::GameObject& object = GetRuntime().CreateGameObject(AppsFlyerProvider::OBJECT_NAME, &GetGameObject());
+    AppsFlyerProvider& provider = object.AddComponent<AppsFlyerProvider>();
+    appsFlyer = Engine::Ref<AppsFlyerProvider>(&provider);
+    provider.SetConsent(analytics == ConsentStatus::Granted);
+    provider.Initialize(GetLocalParameter(LocalConfigKeys::APPSFLYER_APP_ID),
+                        GetLocalParameter(LocalConfigKeys::APPSFLYER_DEV_KEY));
 }
 
 IInterstitialMechanism* OrvexSDK::GetInterstitialMechanism() const {
@@ -468,6 +498,7 @@ void OrvexSDK::OnApplicationPause(bool paused) {
 void OrvexSDK::OnDestroy() {
     m_RemoteConfigInitialized.Unsubscribe();
     m_MediationConsent.Unsubscribe();
+    m_AttributionConsent.Unsubscribe();
     m_Links.clear();
     ClassState& state = GetRuntime().PerRun<ClassState>();
     if (state.instance.Get() == this) state.wasDestroyed = true;

@@ -22,6 +22,7 @@
 namespace Quillon::HyperCasual {
 
 class AnalyticsTracker;
+class AppsFlyerProvider;
 class DeviceRegionMechanism;
 
 struct OrvexSDKVersion {
@@ -189,6 +190,8 @@ public:
     IRewardedMechanism* GetRewardedMechanism() const;
     IBannerMechanism* GetBannerMechanism() const;
     IAdsProvider* GetAdsProvider() const;
+    // The attribution provider; none until the analytics consent is decided.
+    AppsFlyerProvider* GetAppsFlyerProvider() const { return appsFlyer.Get(); }
     AnalyticsTracker* GetAnalyticsTracker() const { return m_AnalyticsTracker.Get(); }
     DeviceRegionMechanism* GetDeviceRegionMechanism() const { return m_DeviceRegionMechanism.Get(); }
 
@@ -210,6 +213,10 @@ private:
     void InitRemoteConfig();
     void StartRemoteConfig();
     Engine::Routine DelayRemoteConfig(float seconds);
+    // Until the staged start-up exists: attribution starts once the analytics consent is decided
+    // (at once, without consent, when no consent service is installed), and follows its changes.
+    void StartAttribution();
+    void ApplyAnalyticsConsentToAttribution();
     // Advert mediation starts once the privacy-policy consent is decided (at once, without consent,
     // when no consent service is installed), and only where a mediation SDK is installed.
     void StartMediation();
@@ -221,6 +228,7 @@ private:
     std::optional<Configuration> configuration;
     Engine::Ref<Engine::Component> m_AdsProviderComponent;
     std::unique_ptr<IAdsProvider> m_OwnedAdsProvider;
+    Engine::Ref<AppsFlyerProvider> appsFlyer;
     Engine::Ref<AnalyticsTracker> m_AnalyticsTracker;
     Engine::Ref<DeviceRegionMechanism> m_DeviceRegionMechanism;
     bool isFirstSession = false;
@@ -235,6 +243,7 @@ private:
     bool isFbInitStarted = false;
     Engine::Subscription m_RemoteConfigInitialized;
     Engine::Subscription m_MediationConsent;
+    Engine::Subscription m_AttributionConsent;
     std::vector<Engine::Subscription> m_Links;  // to the SDK's own events, dropped with the SDK
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "publisher_sdk/AnalyticsTracker.h"
+#include "publisher_sdk/AppsFlyerProvider.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
@@ -15,6 +16,7 @@ void RegisterPublisherSdkComponents(Engine::ComponentRegistry& registry) {
     registry.Register<AnalyticsTracker>("AnalyticsTracker");
     registry.Register<DeviceRegionMechanism>("DeviceRegionMechanism");
     registry.Register<::FirebaseManager>("FirebaseManager");
+    registry.Register<AppsFlyerProvider>("AppsFlyerProvider");
 }
 
 }  // namespace Quillon::HyperCasual

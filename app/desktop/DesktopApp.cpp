@@ -23,6 +23,7 @@
 #include "engine/services/Resources.h"
 #include "engine/ui/UISystem.h"
 #include "platform/NetworkReachability.h"
+#include "platform/AddressOpener.h"
 
 namespace Salon::Desktop {
 
@@ -195,6 +196,8 @@ int RunWindow(const char* executable, const Options& options) {
     // A person at the window is online when the machine is, unless the settings say otherwise.
     if (auto* network = runtime->GetSystem<Platform::NetworkReachability>())
         network->SetDefaultSource(Platform::NetworkSettings::Source::Interfaces);
+    // A person at the window may open addresses; every other run only records them.
+    if (auto* opener = runtime->GetSystem<Platform::AddressOpener>()) opener->SetMode(Platform::AddressOpener::Mode::Launch);
     {
         FramePainter painter(renderer);
         FramePacer pacer(window, WindowRenderer::WaitsForVsync(renderer));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,36 @@ std::optional<std::string> JsonText::Dump(const json& value, std::string& error,
         return std::nullopt;
     }
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool JsonText::IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The sequence's length, the lead byte's bits of the value, and the least value it may hold.
+        size_t length = 4;
+        uint32_t value = lead & 0x07, least = 0x10000;
+        if ((lead & 0xe0) == 0xc0) {
+            length = 2, value = lead & 0x1f, least = 0x80;
+        } else if ((lead & 0xf0) == 0xe0) {
+            length = 3, value = lead & 0x0f, least = 0x800;
+        } else if ((lead & 0xf8) != 0xf0) {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3f);
+        }
+        if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace Engine

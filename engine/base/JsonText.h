@@ -34,6 +34,10 @@ public:
     // Whether a value has more than `levels` levels of arrays and objects; no recursion.
     static bool NestedDeeperThan(const nlohmann::json& value, int levels);
 
+    // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+    // U+10FFFF), as every JSON text must be.
+    static bool IsUtf8(std::string_view text);
+
     // Compact text with invalid UTF-8 replaced, or none with `error` when nested too deep to write.
     static std::optional<std::string> Dump(const nlohmann::json& value, std::string& error, int maxDepth = kMaxDepth);
 };
