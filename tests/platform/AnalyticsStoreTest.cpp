@@ -143,6 +143,16 @@ TEST(AnalyticsStore, QueryAndCountFilterByServiceAndName) {
     EXPECT_EQ(bx[0].sessionId, fx.Store().SessionId());
 }
 
+TEST(AnalyticsStore, TextThatIsNeitherJsonNorUtf8IsKeptWithItsBadBytesReplaced) {
+    AnalyticsTestRuntime fx;
+    fx.Start();
+    // Bound as a parameter, a quote or a statement in the text is only text.
+    fx.Store().Record("a", "x", "ok\xff'); DROP TABLE events; --");
+    auto stored = fx.Store().Query("a", "x");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].parameters, "ok\xef\xbf\xbd'); DROP TABLE events; --");
+}
+
 TEST(AnalyticsStore, ADamagedFileIsMovedAsideAndANewOneWorks) {
     struct Case {
         const char* name;

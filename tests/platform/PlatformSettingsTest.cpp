@@ -145,4 +145,57 @@ TEST(PlatformSettings, UnusableLayersAreReportedAndLeftOut) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, {PlatformSettings::CONTENT_FILE, "missing"})) << log.All();
 }
 
+TEST(PlatformSettings, AttributionMessagingAndOpenerSections) {
+    using Conversion = Platform::AttributionSettings::Conversion;
+    using Token = Platform::MessagingSettings::Token;
+    const PlatformSettings defaults;
+    const auto shipped = PlatformSettings::Load(std::filesystem::path(SALON_SOURCE_DIR) / "content", {});
+    EXPECT_EQ(shipped.attribution.conversion, defaults.attribution.conversion);
+    EXPECT_EQ(shipped.attribution.mediaSource, defaults.attribution.mediaSource);
+    EXPECT_EQ(shipped.attribution.campaign, defaults.attribution.campaign);
+    EXPECT_EQ(shipped.attribution.delaySeconds, defaults.attribution.delaySeconds);
+    EXPECT_EQ(shipped.attribution.error, defaults.attribution.error);
+    EXPECT_EQ(shipped.messaging.token, defaults.messaging.token);
+    EXPECT_EQ(shipped.messaging.delaySeconds, defaults.messaging.delaySeconds);
+    EXPECT_EQ(shipped.opener.storeAddress, defaults.opener.storeAddress);
+
+    Folders f;
+    f.content.Write(PlatformSettings::CONTENT_FILE, "{}");
+    const auto set = f.Load(json::parse(R"({
+        "attribution": {"conversion": "nonOrganic", "mediaSource": "net", "campaign": "", "delaySeconds": 0},
+        "messaging": {"token": "later", "delaySeconds": 7},
+        "opener": {"storeAddress": ""}})"));
+    EXPECT_EQ(set.attribution.conversion, Conversion::NonOrganic);
+    EXPECT_EQ(set.attribution.mediaSource, "net");
+    EXPECT_EQ(set.attribution.campaign, "");
+    EXPECT_EQ(set.attribution.delaySeconds, 0);
+    EXPECT_EQ(set.messaging.token, Token::Later);
+    EXPECT_EQ(set.messaging.delaySeconds, 7);
+    EXPECT_EQ(set.opener.storeAddress, "");
+
+    struct Case {
+        const char* layer;
+        const char* warned;
+    };
+    const Case cases[] = {
+        {R"({"attribution": {"conversion": "Organic"}})", "'attribution.conversion' is \"Organic\""},
+        {R"({"attribution": {"mediaSource": null}})", "'attribution.mediaSource' is null"},
+        {R"({"attribution": {"delaySeconds": -2}})", "'attribution.delaySeconds' is -2"},
+        {R"({"messaging": {"token": true}})", "'messaging.token' is true"},
+        {R"({"opener": {"storeAddress": "https://shop.test/apps"}})", "'opener.storeAddress' is"},
+        {R"({"opener": {"storeAddress": "market://details?id={id}"}})", "'opener.storeAddress' is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        LogCapture log;
+        const auto settings = f.Load(json::parse(c.layer));
+        EXPECT_TRUE(log.Has(LogLevel::Warning, {"the run's settings", c.warned})) << log.All();
+        EXPECT_EQ(settings.attribution.conversion, defaults.attribution.conversion);
+        EXPECT_EQ(settings.attribution.mediaSource, defaults.attribution.mediaSource);
+        EXPECT_EQ(settings.attribution.delaySeconds, defaults.attribution.delaySeconds);
+        EXPECT_EQ(settings.messaging.token, defaults.messaging.token);
+        EXPECT_EQ(settings.opener.storeAddress, defaults.opener.storeAddress);
+    }
+}
+
 }  // namespace
