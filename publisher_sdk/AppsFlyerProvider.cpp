@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 #include "engine/services/StorageService.h"
 #include "engine/storage/Preferences.h"
 #include "publisher_sdk/AppsFlyerBinding.h"
@@ -84,7 +85,9 @@ void AppsFlyerProvider::LinkUninstallToken() {
 Engine::Routine AppsFlyerProvider::ConversionTimeout() {
     // Real time, so that a paused game (time scale 0) still releases what waits for the data.
     co_await Engine::WaitForSecondsRealtime{CONVERSION_TIMEOUT_SECONDS};
-    if (!m_HasConversionData) onConversionDataFail("timeout");
+    if (m_HasConversionData) co_return;
+    Engine::EventJournal::Note("attribution_timeout");
+    onConversionDataFail("timeout");
 }
 
 void AppsFlyerProvider::onConversionDataSuccess(const std::string& conversionData) {
