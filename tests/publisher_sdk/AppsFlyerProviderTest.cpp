@@ -10,6 +10,7 @@
 #include "platform/NativeAttribution.h"
 #include "publisher_sdk/AppsFlyerBinding.h"
 #include "publisher_sdk/AppsFlyerProvider.h"
+#include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/IFirebaseMessagingService.h"
 #include "tests/publisher_sdk/OrvexSDKTestWorld.h"
 
@@ -134,7 +135,10 @@ TEST(AppsFlyerProvider, ConversionTextsBecomePropertiesAndTheStoredSource) {
 
 TEST(AppsFlyerProvider, InitializeStartsTheSdkAndHandsOverTheInstanceIdAndPushToken) {
     ProviderWorld w("push-1");
-    FirebaseBinding::SetAppInstanceId("instance-1");
+    w.world.Runtime()
+        .CreateGameObject(FirebaseManager::OBJECT_NAME)
+        .AddComponent<FirebaseManager>()
+        .AppInstanceIdReceived("instance-1");
     Fixtures::LogCapture log;
     w.provider->SetConsent(true);
     w.provider->Initialize("com.test.game", "dev-key");
