@@ -10,16 +10,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/PlatformBridge.h"
 #include "publisher_sdk/AdImpressionTracker.h"
+#include "publisher_sdk/AppsFlyerBinding.h"
 #include "publisher_sdk/FirebaseBinding.h"
 #include "publisher_sdk/OrvexSDK.h"
 #include "publisher_sdk/RemoteConfigKeys.h"
 
 namespace Quillon::HyperCasual {
-
-namespace {
-// The attribution SDK's id of this installation, which the mediation SDK reports as the user.
-std::string AttributionDeviceId() { return {}; }
-}  // namespace
 
 double AppLovinProvider::RetryDelay(float failures) {
     return std::min(MAX_RETRY_DELAY_SECONDS, std::pow(2.0, static_cast<double>(failures) * 0.5));
@@ -58,7 +54,7 @@ void AppLovinProvider::Initialize(bool autoCaching) {
         return;
     }
     ChangeConsent(consent);
-    sdk->SetUserId(AttributionDeviceId());
+    sdk->SetUserId(AppsFlyerBinding::GetAppsFlyerId());  // the attribution SDK's id of this installation
     m_InitializedLink = sdk->OnSdkInitialized.Subscribe([this] { OnSdkInitialized(); });
     sdk->SetSdkKey(sdkKey);
     sdk->InitializeSdk();

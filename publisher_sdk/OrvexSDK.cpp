@@ -22,6 +22,7 @@
 #include "publisher_sdk/AppLovinProvider.h"
 #include "publisher_sdk/DirectAdMechanism.h"
 #include "publisher_sdk/AnalyticsTracker.h"
+#include "publisher_sdk/AppsFlyerBinding.h"
 #include "publisher_sdk/AppsFlyerProvider.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
 #include "publisher_sdk/FirebaseBinding.h"
@@ -242,6 +243,7 @@ void OrvexSDK::InitAds(bool privacyPolicyConsent) {
     DirectAdMechanism& mechanism =
         runtime.CreateGameObject(DirectAdMechanism::OBJECT_NAME, &GetGameObject()).AddComponent<DirectAdMechanism>();
     mechanism.Link(provider);
+    AppsFlyerBinding::SetAdditionalData({{"mediation", providerTag}});
     provider.Initialize(!manualCaching);
     SetInterstitialMechanism(mechanism);
     SetRewardedMechanism(mechanism);
