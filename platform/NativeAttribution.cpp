@@ -66,6 +66,11 @@ struct NativeAttribution::State {
 
     std::string DeviceId() { return InstallationId::ReadOrCreate(runtime, DEVICE_ID_FILE, 32); }
 
+    std::string GetDeviceId() {
+        Note("getDeviceId");
+        return DeviceId();
+    }
+
     void Send(const char* method, const std::string& argument) {
         Engine::EventJournal::Note("attribution_callback", [&] { return json{{"method", method}}; });
         if (receiver.empty()) {
@@ -191,7 +196,7 @@ NativeAttribution::NativeAttribution(Engine::Runtime& runtime, AttributionSettin
     bridge->RegisterStatic(CLASS_NAME, "attributeAndOpenStore", method(&State::AttributeAndOpenStore));
     bridge->RegisterStatic(CLASS_NAME, "updateServerUninstallToken", method(&State::UpdateUninstallToken));
     bridge->RegisterStatic(CLASS_NAME, "setAdditionalData", method(&State::SetAdditionalData));
-    bridge->RegisterStatic(CLASS_NAME, "getDeviceId", plain(&State::DeviceId));
+    bridge->RegisterStatic(CLASS_NAME, "getDeviceId", plain(&State::GetDeviceId));
 }
 
 NativeAttribution::~NativeAttribution() { m_State->alive = false; }

@@ -17,9 +17,11 @@
 #include "engine/ui/Image.h"
 #include "fixtures/TempDir.h"
 #include "foundation/ABTestManager.h"
+#include "platform/AddressOpener.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/FacebookSdk.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
+#include "publisher_sdk/AppsFlyerProvider.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
 #include "publisher_sdk/OrvexSDK.h"
 #include "tests/platform/NativeTestServer.h"
@@ -45,13 +47,19 @@ struct ShippedGame {
         config.contentDirectory = fs::path(SALON_SOURCE_DIR) / "content";
         config.dataDirectory = data.Path();
     }
-    void Play(const json& script) {
+    // The trace's events, in order.
+    std::vector<json> Play(const json& script) {
         std::string error;
         auto parsed = Salon::ScenarioScript::Parse(script, error);
-        ASSERT_TRUE(parsed) << error;
+        EXPECT_TRUE(parsed) << error;
+        if (!parsed) return {};
         std::ostringstream trace;
         const Salon::ScenarioResult result = Salon::PlayScenario(*parsed, config, trace);
-        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result.ok) << result.error;
+        std::vector<json> events;
+        std::istringstream lines(trace.str());
+        for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+        return events;
     }
 };
 
@@ -144,6 +152,28 @@ TEST(PublisherFramework, AScenarioSetsTheRemoteAddressAndAReturnFromTheBackgroun
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(fetches, (std::vector<size_t>{1, 2, 2}));
     EXPECT_EQ(server.ConfigRequests(), 1);  // the second is within the minimum fetch interval
+}
+
+TEST(PublisherFramework, AttributionStartsWithTheSdkAndAPushTokenThatComesLaterReachesIt) {
+    ShippedGame game;
+    game.config.afterStep = [&](Engine::Runtime& rt, size_t) {
+        auto* provider = Quillon::HyperCasual::OrvexSDK::Instance()->GetAppsFlyerProvider();
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->GetGameObject().Name(), "AppsFlyerProvider");
+        // Headless, nothing is ever launched.
+        EXPECT_EQ(rt.GetSystem<Platform::AddressOpener>()->GetMode(), Platform::AddressOpener::Mode::Record);
+    };
+    const auto events = game.Play(json::parse(R"({"settings": {"messaging": {"token": "later", "delaySeconds": 1}},
+                                                  "steps": [{"wait": 2}]})"));
+    std::vector<std::string> seen;
+    for (const json& e : events) {
+        const std::string name = e.value("event", "");
+        if (name == "push_token_received") seen.push_back(name);
+        if (name == "attribution_call") seen.push_back(e.value("method", ""));
+    }
+    // Mediation, started with the SDK, hands over its name and takes the attribution device id.
+    EXPECT_EQ(seen, (std::vector<std::string>{"setConsent", "initSDK", "startSDK", "setAdditionalData", "getDeviceId",
+                                              "push_token_received", "updateServerUninstallToken"}));
 }
 
 }  // namespace
