@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -27,15 +28,6 @@ json InfoFields(const MediationSdk::AdInfo& info) {
     return fields;
 }
 
-void Request(const char* call, const std::string& unit, json extra = json::object()) {
-    Engine::EventJournal::Note("ad_network_request", [&] {
-        json fields{{"call", call}};
-        if (!unit.empty()) fields["unit"] = unit;
-        fields.update(extra);
-        return fields;
-    });
-}
-
 }  // namespace
 
 SimulatedAdNetwork::SimulatedAdNetwork(Engine::Runtime& runtime, AdNetworkSettings settings)
@@ -55,6 +47,19 @@ SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 AdvertDisplay* SimulatedAdNetwork::Display() const { return m_Runtime.GetSystem<AdvertDisplay>(); }
 
 double SimulatedAdNetwork::Now() const { return m_Runtime.GetClock().UnscaledTime(); }
+
+// The journal's "t" is game time, which stops while the game is paused; "real" is the clock the
+// network runs on, to the millisecond.
+double SimulatedAdNetwork::RealForTrace() const { return std::round(Now() * 1000) / 1000; }
+
+void SimulatedAdNetwork::Request(const char* call, const std::string& unit, nlohmann::json extra) const {
+    Engine::EventJournal::Note("ad_network_request", [&] {
+        json fields{{"call", call}, {"real", RealForTrace()}};
+        if (!unit.empty()) fields["unit"] = unit;
+        fields.update(extra);
+        return fields;
+    });
+}
 
 double SimulatedAdNetwork::Uniform(double low, double high) {
     const double t = m_Random.Value();
@@ -96,7 +101,7 @@ void SimulatedAdNetwork::After(double seconds, const char* what, const std::stri
                                std::function<void()> action) {
     if (seconds > 0)
         Engine::EventJournal::Note("ad_network_delay", [&] {
-            json fields{{"for", what}, {"seconds", seconds}};
+            json fields{{"for", what}, {"seconds", seconds}, {"real", RealForTrace()}};
             if (!unit.empty()) fields["unit"] = unit;
             return fields;
         });
@@ -109,9 +114,9 @@ void SimulatedAdNetwork::After(double seconds, const char* what, const std::stri
 
 void SimulatedAdNetwork::Callback(std::string name, const std::string& unit, const AdInfo& info,
                                   std::function<void()> invoke) {
-    After(0, "callback", unit, [name = std::move(name), unit, info, invoke = std::move(invoke)] {
+    After(0, "callback", unit, [this, name = std::move(name), unit, info, invoke = std::move(invoke)] {
         Engine::EventJournal::Note("ad_network_callback", [&] {
-            json fields{{"callback", name}};
+            json fields{{"callback", name}, {"real", RealForTrace()}};
             if (!unit.empty()) fields["unit"] = unit;
             fields.update(InfoFields(info));
             if (info.revenue > 0) fields["revenue"] = info.revenue;

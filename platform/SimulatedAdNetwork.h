@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -122,6 +124,8 @@ private:
     };
 
     double Now() const;
+    double RealForTrace() const;
+    void Request(const char* call, const std::string& unit, nlohmann::json extra = nlohmann::json::object()) const;
     double Uniform(double low, double high);
     void After(double seconds, const char* what, const std::string& unit, std::function<void()> action);
     // Delivers a callback at the next update, with its journal line.
