@@ -9,9 +9,11 @@
 #include "platform/AddressOpener.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AnalyticsStore.h"
+#include "platform/ConsentPromptSettings.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
 #include "platform/NativeAttribution.h"
+#include "platform/NativeAdvertisements.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
@@ -20,6 +22,20 @@
 #include "platform/SimulatedAdNetwork.h"
 
 namespace Salon {
+
+namespace {
+
+// The privacy stand-ins: the device's advertising identifier, and how the consent dialog is answered.
+void AddPrivacyStandIns(Engine::Runtime& rt, const Platform::PlatformSettings& platform, const EngineSettings& settings) {
+    rt.AddSystem<Platform::NativeAdvertisements>(rt, platform.advertisingId);
+    Platform::ConsentPromptSettings consent = platform.consent;
+    if (!consent.answer)
+        consent.answer = settings.askForConsent ? Platform::ConsentPromptSettings::Answer::Ask
+                                                : Platform::ConsentPromptSettings::Answer::Granted;
+    rt.PerRun<Platform::ConsentPromptSettings>() = consent;
+}
+
+}  // namespace
 
 Engine::RuntimeSettings GameEngineSettings() {
     Engine::RuntimeSettings settings;
@@ -72,6 +88,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         // The advert mediation SDK: a simulated network that shows on the advert display above.
         rt.AddSystem<Platform::SimulatedAdNetwork>(rt, platform.adNetwork);
         AddAttributionStandIns(rt, platform);
+        AddPrivacyStandIns(rt, platform, settings);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);
@@ -92,7 +109,12 @@ std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, cons
     config.seed = options.seed;
     config.dataDirectory = data;
     config.contentDirectory = *content;
-    return CreateEngine(config, error);
+    EngineSettings settings;
+    // A person at the window answers the consent dialog; screenshots, benchmarks and the
+    // autopilot take the headless answer.
+    settings.askForConsent =
+        !options.headless && options.screenshot.empty() && !options.renderBenchmark && !options.autoplay;
+    return CreateEngine(config, error, settings);
 }
 
 }  // namespace Salon

@@ -28,6 +28,8 @@ struct EngineSettings {
     // The publisher modules' framework (Vestra::Core and its modules), started here so that it is
     // up before the first scene's managers start the SDK.
     bool publisherFramework = true;
+    // An unset consent answer shows the dialog (a person plays in the window) instead of granting.
+    bool askForConsent = false;
     // Every component kind of the game, so any shipped scene can be read.
     bool gameComponents = true;
 };

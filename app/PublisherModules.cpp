@@ -5,8 +5,20 @@
 #include "core/DataService.h"
 #include "core/SceneHostService.h"
 #include "engine/core/Runtime.h"
+#include "privacy/ConsentService.h"
+#include "privacy/ConsentTypes.h"
 
 namespace Salon {
+
+namespace {
+
+// Consent after the data service, which holds the statuses in the shipped configuration.
+void InstallConsent(Vestra::Core& core) {
+    Vestra::Privacy::RegisterConsentTypes(core.Types());
+    core.Install<Vestra::Privacy::ConsentService>().As<Vestra::Privacy::IConsentService>();
+}
+
+}  // namespace
 
 Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
     Vestra::Core& core = runtime.AddSystem<Vestra::Core>(runtime);
@@ -14,7 +26,8 @@ Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
     core.Install<Vestra::SceneHostService>();
     // The push token for the attribution SDK's uninstall measurement.
     core.Install<FirebaseMessagingService>();
-    // Modules that come later (consent, localization, remote assets, cross-promotion, application
+    InstallConsent(core);
+    // Modules that come later (localization, remote assets, cross-promotion, application
     // metadata) install here, before the start below.
     core.Initialize();
     return core;

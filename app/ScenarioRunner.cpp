@@ -141,7 +141,8 @@ private:
                 m_Pilot->Stop();
                 return true;
             case ScenarioStep::Kind::WalkTo: return WalkTo(step, error);
-            case ScenarioStep::Kind::Tap: return Tap(step, error);
+            case ScenarioStep::Kind::Tap:
+            case ScenarioStep::Kind::Consent: return Tap(step, error);
             case ScenarioStep::Kind::Background:
                 // The world keeps its clock while away, as the window's game does when minimised.
                 m_Pilot->Stop();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/RecordReader.h"
+#include "privacy/ConsentDialog.h"
 
 namespace Salon {
 
@@ -20,7 +21,7 @@ struct Action {
     std::string_view Key() const { return kStepKindNames.ToName(kind); }
 };
 
-const std::array<Action, 10> kActions = {{
+const std::array<Action, 11> kActions = {{
     {Kind::Hold, {"seconds"}},
     {Kind::WalkTo, {"timeout"}},
     {Kind::Wait, {}},
@@ -31,6 +32,7 @@ const std::array<Action, 10> kActions = {{
     {Kind::Background, {}},
     {Kind::Network, {}},
     {Kind::NetworkPopup, {}},
+    {Kind::Consent, {"timeout"}},
 }};
 
 std::string ActionList() {
@@ -77,6 +79,15 @@ bool ReadAction(const nlohmann::json& value, ScenarioStep& step, Engine::FieldCo
             step.timeout = step.kind == Kind::WalkTo ? ScenarioScript::kDefaultWalkTimeout
                                                      : ScenarioScript::kDefaultTapTimeout;
             return true;
+        case Kind::Consent:
+            if (value == "granted" || value == "denied") {
+                using Dialog = Vestra::Privacy::ConsentDialog;
+                step.object = value == "granted" ? Dialog::ACCEPT_BUTTON : Dialog::DECLINE_BUTTON;
+                step.timeout = ScenarioScript::kDefaultTapTimeout;
+                return true;
+            }
+            ctx.error = "must be \"granted\" or \"denied\"";
+            return false;
         case Kind::Restart:
         case Kind::NetworkPopup:
             if (value == true) return true;

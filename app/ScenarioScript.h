@@ -13,13 +13,13 @@ namespace Salon {
 
 // One step of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins, Background, Network, NetworkPopup };
+    enum class Kind { Hold, WalkTo, Wait, Autoplay, Tap, Restart, GrantCoins, Background, Network, NetworkPopup, Consent };
 
     Kind kind = Kind::Wait;
     Engine::Vector2 direction;  // hold: the stick (x = world x, y = world z), each axis -1..1
     double seconds = 0;         // hold, wait, autoplay, background
-    std::string object;         // walkTo: the object to reach; tap: the button's object
-    double timeout = 0;         // walkTo, tap: give up (and fail) after this many game seconds
+    std::string object;         // walkTo: the object to reach; tap, consent: the button's object
+    double timeout = 0;         // walkTo, tap, consent: give up (and fail) after this many game seconds
     int coins = 0;              // grantCoins
     bool reachable = true;      // network
 };
@@ -28,13 +28,15 @@ struct ScenarioStep {
 //   {"seed": 7, "dataDir": "saves", "startUtc": 1767225600,
 //    "steps": [{"wait": 1}, {"hold": [0, 1], "seconds": 2}, {"walkTo": "Counter"},
 //              {"tap": "CoinButton"}, {"autoplay": 60}, {"restart": true}, {"grantCoins": 100},
-//              {"background": 5}, {"network": false}, {"networkPopup": true}]}
+//              {"background": 5}, {"network": false}, {"networkPopup": true}, {"consent": "granted"}]}
 // "dataDir" is relative to the script's folder; without it the run uses a fresh temporary folder.
 // "settings" overrides the platform stand-ins' settings file for this run (same sections and keys).
 // "background" sends the game to the background for that many game seconds and brings it back,
 // as a phone's home button does: focus lost, paused, ... resumed, focus regained.
 // "network" switches the device's reachability until a restart (then the settings apply again);
 // "networkPopup" shows the no-network popup.
+// "consent" answers the consent dialog ("granted" or "denied") by tapping its button, as a player
+// does; the dialog shows when the run's settings hold {"consent": {"answer": "ask"}}.
 struct ScenarioScript {
     static constexpr double kDefaultWalkTimeout = 30;
     static constexpr double kDefaultTapTimeout = 5;
@@ -63,7 +65,8 @@ inline constexpr auto kStepKindNames = Engine::MakeEnumNames<ScenarioStep::Kind>
                   {"grantCoins", ScenarioStep::Kind::GrantCoins},
                   {"background", ScenarioStep::Kind::Background},
                   {"network", ScenarioStep::Kind::Network},
-                  {"networkPopup", ScenarioStep::Kind::NetworkPopup}},
+                  {"networkPopup", ScenarioStep::Kind::NetworkPopup},
+                  {"consent", ScenarioStep::Kind::Consent}},
     "?");
 
 }  // namespace Salon

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -42,6 +43,20 @@ public:
         if (it == tree.end()) return;
         const size_t mark = Enter(name);
         Read(*it, field);
+        m_Path.resize(mark);
+    }
+
+    // A field whose value must pass `convert` (a json -> std::optional<T>): a value it refuses
+    // keeps the default, with a warning saying what was expected.
+    template <typename T, typename Convert>
+    void FieldAs(const nlohmann::json& tree, const char* name, T& field, Convert convert, const char* expected) {
+        auto it = tree.find(name);
+        if (it == tree.end()) return;
+        const size_t mark = Enter(name);
+        if (std::optional<T> value = convert(*it))
+            field = std::move(*value);
+        else
+            Reject(*it, expected);
         m_Path.resize(mark);
     }
 

@@ -154,6 +154,15 @@ void AdUnits(const json& value, PlatformSettings& settings, const std::string& w
     }
 }
 
+bool ConsentAnswer(const json& value, std::optional<ConsentPromptSettings::Answer>& out) {
+    using Answer = ConsentPromptSettings::Answer;
+    if (value == "granted") out = Answer::Granted;
+    else if (value == "denied") out = Answer::Denied;
+    else if (value == "ask") out = Answer::Ask;
+    else return false;
+    return true;
+}
+
 constexpr const char* kAddress = "an http:// or https:// address, or \"\" for none";
 
 Section AdNetworkSection() {
@@ -259,6 +268,16 @@ const std::vector<Section>& Sections() {
         {"opener",
          {Entry("storeAddress", "an http:// or https:// address holding {id}, or \"\" for none", &P::opener,
                 &OpenerSettings::storeAddress, &StoreAddress)}},
+        {"consent",
+         {Entry("answer", "\"granted\", \"denied\" or \"ask\"", &P::consent, &ConsentPromptSettings::answer,
+                &ConsentAnswer)}},
+        {"advertisingId",
+         {Entry("limitAdTracking", "true or false", &P::advertisingId, &AdvertisingIdSettings::limitAdTracking, &Flag),
+          Entry("delaySeconds", "a number of seconds, 0 or more", &P::advertisingId,
+                &AdvertisingIdSettings::delaySeconds, &SecondsOrZero),
+          Entry("error", "a text", &P::advertisingId, &AdvertisingIdSettings::error, &Text),
+          Entry("never", "true or false", &P::advertisingId, &AdvertisingIdSettings::never, &Flag),
+          Entry("workerThread", "true or false", &P::advertisingId, &AdvertisingIdSettings::workerThread, &Flag)}},
     };
     return sections;
 }

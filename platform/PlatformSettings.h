@@ -6,6 +6,8 @@
 
 #include "platform/AddressOpener.h"
 #include "platform/NativeAttribution.h"
+#include "platform/ConsentPromptSettings.h"
+#include "platform/NativeAdvertisements.h"
 #include "platform/NativeFirebaseAnalytics.h"
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
@@ -22,7 +24,9 @@ namespace Platform {
 //    "adNetwork": {"fillRate": 0.9, ..., "units": {"<unit id>": {"fillRate": 0.3, ...}}},
 //    "attribution": {"conversion": "organic", "mediaSource": "...", "campaign": "...", "delaySeconds": 2, "error": "..."},
 //    "messaging": {"token": "now", "delaySeconds": 5},
-//    "opener": {"storeAddress": "https://apps.example/store/apps/details?id={id}"}}
+//    "opener": {"storeAddress": "https://apps.example/store/apps/details?id={id}"},
+//    "consent": {"answer": "granted" | "denied" | "ask"},
+//    "advertisingId": {"limitAdTracking": false, "delaySeconds": 0, "error": "", "never": false, "workerThread": false}}
 // Layers are read in order: the shipped file, the data folder's "platform.json", then a run's own
 // overrides (a scenario's "settings"); each key a layer holds replaces the one before. A value of
 // the wrong kind or out of range takes the key's default, with a warning naming the layer and the
@@ -38,6 +42,8 @@ struct PlatformSettings {
     AttributionSettings attribution;
     MessagingSettings messaging;
     OpenerSettings opener;
+    ConsentPromptSettings consent;
+    AdvertisingIdSettings advertisingId;
 
     // Reads one layer over these settings; `source` names it in warnings.
     void Apply(const nlohmann::json& layer, const std::string& source);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/Core.h"
+#include "core/IConsentService.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -28,7 +29,6 @@
 #include "publisher_sdk/FirebaseBinding.h"
 #include "publisher_sdk/FirebaseManager.h"
 #include "publisher_sdk/FirebaseRemoteConfig.h"
-#include "publisher_sdk/IConsentPrompt.h"
 #include "publisher_sdk/IFirebaseCrashlyticsService.h"
 #include "publisher_sdk/RemoteConfigKeys.h"
 
@@ -43,11 +43,6 @@ struct ClassState {
     bool initializationComplete = false;
 };
 ClassState* State() { return Engine::CurrentPerRun<ClassState>(); }
-
-constexpr int32_t kConsentPrivacyPolicy = 1;
-constexpr int32_t kConsentAnalytics = 2;
-constexpr int32_t kConsentAdvertisingIdentifier = 8;
-constexpr int32_t kConsentDenied = 2;
 
 std::string ToUpper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -425,10 +420,13 @@ void OrvexSDK::SetReviewMode(bool reviewMode) {
     if (!sdk || !reviewMode || sdk->reviewPopupShowed) return;
     if (ToUpper(GetParameter(RemoteConfigKeys::SHOW_IDFA_POPUP)) == "FALSE") return;
     sdk->reviewPopupShowed = true;
-    auto* consent = Vestra::Core::GetService<IConsentPrompt>();
-    if (!consent || consent->GetConsentStatus(kConsentAdvertisingIdentifier) == kConsentDenied) return;
-    consent->AskForConsentAsync(kConsentAdvertisingIdentifier, [](const ConsentAnswer& answer) {
-        if (!answer.error.empty()) Engine::Log::Error("Error while showing popup: {}", answer.error);
+    using Vestra::Privacy::ConsentType;
+    auto* consent = Vestra::Core::GetService<Vestra::Privacy::IConsentService>();
+    if (!consent ||
+        consent->GetConsentStatus(ConsentType::AdvertisingIdentifier) == Vestra::Privacy::ConsentStatus::Denied)
+        return;
+    consent->AskForConsentAsync(ConsentType::AdvertisingIdentifier, [](const Vestra::Privacy::ConsentViewResult& result) {
+        if (!result.Succeeded()) Engine::Log::Error("Error while showing popup: {}", result.Error());
     });
 }
 
@@ -438,10 +436,11 @@ void OrvexSDK::ShowConsent(std::function<void(const std::string& error)> done) {
         if (done) done(error);
     };
     if (WasDestroyed()) return finish("the SDK was destroyed");
-    auto* consent = Vestra::Core::GetService<IConsentPrompt>();
+    auto* consent = Vestra::Core::GetService<Vestra::Privacy::IConsentService>();
     if (!consent) return finish("no consent service is installed");
-    consent->AskForConsentAsync(kConsentPrivacyPolicy | kConsentAnalytics,
-                                [finish](const ConsentAnswer& answer) { finish(answer.error); });
+    using Vestra::Privacy::ConsentType;
+    consent->AskForConsentAsync(ConsentType::PrivacyPolicy | ConsentType::Analytics,
+                                [finish](const Vestra::Privacy::ConsentViewResult& result) { finish(result.Error()); });
 }
 
 void OrvexSDK::RegisterNotification() { FirebaseBinding::ManualRegisterNotification(); }

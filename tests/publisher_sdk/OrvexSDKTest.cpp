@@ -10,7 +10,7 @@
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "publisher_sdk/AnalyticsTracker.h"
 #include "publisher_sdk/DeviceRegionMechanism.h"
-#include "publisher_sdk/IConsentPrompt.h"
+#include "core/IConsentService.h"
 #include "publisher_sdk/IFirebaseCrashlyticsService.h"
 #include "publisher_sdk/OrvexSDK.h"
 #include "tests/publisher_sdk/OrvexSDKTestWorld.h"
@@ -32,14 +32,19 @@ struct Mechanisms : Engine::Component,
     void FullscreenAdShowed() override { journal.push_back("fullscreen"); }
 };
 
-struct FakeConsent : Vestra::CoreService, Quillon::HyperCasual::IConsentPrompt {
+struct FakeConsent : Vestra::CoreService, Vestra::Privacy::IConsentService {
+    using ConsentType = Vestra::Privacy::ConsentType;
+    using ConsentStatus = Vestra::Privacy::ConsentStatus;
+    using ConsentViewResult = Vestra::Privacy::ConsentViewResult;
     std::string error;
     int32_t askedFor = -1;
-    void AskForConsentAsync(int32_t types, std::function<void(const Quillon::HyperCasual::ConsentAnswer&)> done) override {
-        askedFor = types;
-        done({error});
+    void AskForConsentAsync(ConsentType types, ResultCallback done) override {
+        askedFor = static_cast<int32_t>(types);
+        done(error.empty() ? ConsentViewResult::FromStates({}) : ConsentViewResult::FromError(error));
     }
-    int32_t GetConsentStatus(int32_t) override { return 0; }
+    void OpenConsentManagementAsync(ResultCallback done) override { done(ConsentViewResult::FromError("none")); }
+    ConsentStatus GetConsentStatus(ConsentType) override { return ConsentStatus::Unknown; }
+    void SetConsentStatus(ConsentType, ConsentStatus) override {}
 };
 
 struct FakeCrashlytics : Vestra::CoreService, Quillon::HyperCasual::IFirebaseCrashlyticsService {
@@ -270,7 +275,7 @@ TEST(OrvexSDKServices, ConsentFailsWithoutAServiceOrOnAnErrorAnswer) {
     ASSERT_TRUE(result);
     EXPECT_NE(*result, "");
 
-    world.Core().Install<FakeConsent>().As<Quillon::HyperCasual::IConsentPrompt>();
+    world.Core().Install<FakeConsent>().As<Vestra::Privacy::IConsentService>();
     world.Core().Initialize();
     auto* consent = Vestra::Core::GetService<FakeConsent>();
     ASSERT_NE(consent, nullptr);
@@ -287,7 +292,7 @@ TEST(OrvexSDKServices, ReviewModeAsksForTheAdvertisingIdentifierOnceUnlessSwitch
     {
         SdkWorld world;
         OrvexSDK::SetReviewMode(true);  // no consent service: nothing to ask, no crash
-        world.Core().Install<FakeConsent>().As<Quillon::HyperCasual::IConsentPrompt>();
+        world.Core().Install<FakeConsent>().As<Vestra::Privacy::IConsentService>();
         world.Core().Initialize();
         auto* consent = Vestra::Core::GetService<FakeConsent>();
         OrvexSDK::SetReviewMode(true);
@@ -295,7 +300,7 @@ TEST(OrvexSDKServices, ReviewModeAsksForTheAdvertisingIdentifierOnceUnlessSwitch
     }
     {
         SdkWorld world;
-        world.Core().Install<FakeConsent>().As<Quillon::HyperCasual::IConsentPrompt>();
+        world.Core().Install<FakeConsent>().As<Vestra::Privacy::IConsentService>();
         world.Core().Initialize();
         auto* consent = Vestra::Core::GetService<FakeConsent>();
         OrvexSDK::SetReviewMode(false);
