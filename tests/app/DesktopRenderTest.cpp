@@ -40,6 +40,7 @@
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/TabPanelItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
+#include "privacy/ConsentDialog.h"
 #include "salon/CurrencyMover.h"
 #include "salon/PlayerController.h"
 
@@ -458,6 +459,11 @@ TEST_F(DesktopSalonTest, ASavedWindowSessionReplaysHeadlessToTheSameState) {
         Salon::Desktop::DesktopInput input;
         input.NoteScreen(*rt, {kW, kH});
         rt->RunSeconds(1);
+        // A fresh game in the window asks for consent first: the player accepts.
+        Engine::GameObject* accept = rt->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+        ASSERT_TRUE(accept);
+        Click(input, *rt, accept->GetComponent<Engine::RectTransform>()->GetWorldRect().Center());
+        ASSERT_FALSE(rt->Find(Vestra::Privacy::ConsentDialog::OBJECT_NAME));
         Click(input, *rt, {kW / 2.f, kH * 0.25f});  // the play control
         SDL_Event e{};
         e.button.button = SDL_BUTTON_LEFT;

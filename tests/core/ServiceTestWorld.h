@@ -1,6 +1,7 @@
 #pragma once
 #include "fixtures/TestEngine.h"
 #include "fixtures/LogCapture.h"
+#include "fixtures/StepUntil.h"
 // A runtime on temporary data and content folders with the framework's Core added; Restart()
 // destroys the runtime and makes a new one on the same folders.
 #include <gtest/gtest.h>
@@ -72,13 +73,7 @@ public:
     }
     // Steps frames until `done` holds or the time runs out (for work finished by other threads).
     bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_Runtime->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return Fixtures::StepUntil(*m_Runtime, done, seconds);
     }
 
 private:

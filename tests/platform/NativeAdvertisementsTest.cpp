@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +10,7 @@
 #include "engine/services/EventJournal.h"
 #include "engine/services/PlatformBridge.h"
 #include "fixtures/LogCapture.h"
+#include "fixtures/StepUntil.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/TestEngine.h"
 #include "platform/NativeAdvertisements.h"
@@ -128,10 +127,7 @@ TEST(NativeAdvertisements, AnAnswerFromTheWorkerThreadArrivesOnTheMainThread) {
     Fixtures::TempDir data("advertisements");
     AdvertisementsWorld world(data, {.workerThread = true});
     world.Request();
-    for (int i = 0; i < 5000 && world.listener->answers.empty(); ++i) {
-        world.Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker runs on its own time
-    }
+    Fixtures::StepUntil(*world.runtime, [&] { return !world.listener->answers.empty(); }, 5);
     ASSERT_EQ(world.listener->answers.size(), 1u);
     EXPECT_EQ(world.listener->answers[0]["adId"], world.standIn->AdvertisingId());
 }

@@ -386,25 +386,24 @@ TEST(ConsentServiceConfiguration, BadRowsAreReportedByFieldAndLeftOut) {
     struct Case {
         const char* what;
         nlohmann::json row;
-        LogLevel level;
         std::vector<std::string> logged;
         ConsentType supported;
     };
     const Case cases[] = {
-        {"unknown view", Row(1, "NoSuchView"), LogLevel::Error,
+        {"unknown view", Row(1, "NoSuchView"),
          {"ConsentService consent view type 'NoSuchView' not found. Check 'ConsentConfigNode'."}, ConsentType::None},
-        {"a type that is no view", Row(1, "PreferencesConsentStatusData"), LogLevel::Error,
+        {"a type that is no view", Row(1, "PreferencesConsentStatusData"),
          {"consent view type 'PreferencesConsentStatusData' not found"}, ConsentType::None},
-        {"mask beyond 31", Row(64 | 1, "ScriptedView1"), LogLevel::Warning,
+        {"mask beyond 31", Row(64 | 1, "ScriptedView1"),
          {"consentTypeViewConfigurations/0/consentType", "a whole number from 0 to 31"}, ConsentType::None},
-        {"negative mask", Row(-1, "ScriptedView1"), LogLevel::Warning, {"consentTypeViewConfigurations/0/consentType"},
+        {"negative mask", Row(-1, "ScriptedView1"), {"consentTypeViewConfigurations/0/consentType"},
          ConsentType::None},
-        {"mask as text", {{"consentType", "PrivacyPolicy"}, {"consentViewTypeName", "ScriptedView1"}}, LogLevel::Warning,
+        {"mask as text", {{"consentType", "PrivacyPolicy"}, {"consentViewTypeName", "ScriptedView1"}},
          {"consentTypeViewConfigurations/0/consentType"}, ConsentType::None},
-        {"view name as a number", {{"consentType", 1}, {"consentViewTypeName", 5}}, LogLevel::Warning,
+        {"view name as a number", {{"consentType", 1}, {"consentViewTypeName", 5}},
          {"consentTypeViewConfigurations/0/consentViewTypeName", "expected a text"}, ConsentType::None},
         {"flag as text", {{"consentType", 1}, {"consentViewTypeName", "ScriptedView1"}, {"askForConsentAutomatically", "yes"}},
-         LogLevel::Warning, {"consentTypeViewConfigurations/0/askForConsentAutomatically", "true or false"}, PP},
+         {"consentTypeViewConfigurations/0/askForConsentAutomatically", "true or false"}, PP},
     };
     for (const Case& c : cases) {
         LogCapture log;

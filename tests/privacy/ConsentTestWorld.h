@@ -22,6 +22,7 @@
 #include "engine/services/EventJournal.h"
 #include "engine/services/PlatformBridge.h"
 #include "fixtures/LogCapture.h"
+#include "fixtures/StepUntil.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/TestEngine.h"
 #include "platform/ConsentPromptSettings.h"
@@ -145,13 +146,7 @@ public:
     }
     // Steps until `done` holds, for answers other threads hand over; false when time runs out.
     bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_Runtime->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return Fixtures::StepUntil(*m_Runtime, done, seconds);
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include "fixtures/TestEngine.h"
+#include "fixtures/StepUntil.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -77,13 +78,7 @@ public:
     }
 
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_Runtime->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return Fixtures::StepUntil(*m_Runtime, done, seconds);
     }
 
     // Delivers remote values as the plug-in would, through a "FirebaseRemoteConfig" object.
