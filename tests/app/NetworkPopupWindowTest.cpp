@@ -15,10 +15,12 @@
 #include "app/desktop/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TarvoSDK.h"
 #include "monetisation/NetworkManager.h"
 #include "platform/NetworkReachability.h"
+#include "privacy/ConsentDialog.h"
 
 namespace {
 
@@ -84,6 +86,11 @@ protected:
 
 TEST_F(NetworkPopupWindowTest, ThePopupIsDrawnOverTheGameAndTakesAMouseClickOnRetryWhilePaused) {
     m_Runtime->RunSeconds(3);
+    // A fresh game in the window asks for consent first: the player accepts.
+    Engine::GameObject* accept = m_Runtime->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+    ASSERT_TRUE(accept);
+    accept->GetComponent<Engine::Button>()->Press();
+    m_Runtime->RunFrames(2);
     auto* manager = Tarvo::Tech::TarvoSDK::TryGet<Tarvo::Tech::NetworkManager>();
     auto* network = m_Runtime->GetSystem<Platform::NetworkReachability>();
     ASSERT_TRUE(manager && network && manager->m_RetryButton);
