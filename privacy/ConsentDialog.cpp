@@ -40,10 +40,10 @@ Engine::Text& Label(Engine::Runtime& rt, Engine::GameObject& parent, const char*
 
 Engine::Button& MakeButton(Engine::Runtime& rt, Engine::GameObject& parent, const char* name, const char* text,
                            float x, Engine::Color color) {
-    Engine::GameObject& g = Element(rt, name, parent, {x, -250}, {340, 120});
+    Engine::GameObject& g = Element(rt, name, parent, {x, -140}, {260, 80});
     g.AddComponent<Engine::Image>().m_Color = color;
     auto& button = g.AddComponent<Engine::Button>();
-    Label(rt, g, text, 44).m_Color = Engine::Color::White();
+    Label(rt, g, text, 32).m_Color = Engine::Color::White();
     return button;
 }
 
@@ -53,18 +53,21 @@ ConsentDialog& ConsentDialog::Show(Engine::Runtime& rt, AnswerCallback answered)
     Engine::GameObject& root = rt.CreateGameObject(OBJECT_NAME);
     rt.DontDestroyOnLoad(root);  // it may open before the first scene and stay through a scene change
     Engine::RectTransform::Require(root);
-    root.AddComponent<Engine::Canvas>().m_SortOrder = SORT_ORDER;
+    auto& canvas = root.AddComponent<Engine::Canvas>();
+    canvas.m_SortOrder = SORT_ORDER;
+    canvas.m_ReferenceResolution = {1280, 720};  // as the game's own canvases
+    canvas.m_MatchWidthOrHeight = 0.5f;
 
     Engine::GameObject& shade = rt.CreateGameObject("Shade", &root);
     Engine::RectTransform::Require(shade).Stretch();
     shade.AddComponent<Engine::Image>().m_Color = Engine::Color(0, 0, 0, 0.6f);  // takes every press behind it
 
-    Engine::GameObject& box = Element(rt, "Box", shade, {0, 0}, {900, 760});
+    Engine::GameObject& box = Element(rt, "Box", shade, {0, 0}, {760, 440});
     box.AddComponent<Engine::Image>().m_Color = Engine::Color(0.97f, 0.97f, 0.97f);
-    Label(rt, Element(rt, "Title", box, {0, 270}, {800, 110}), kTitle, 56).m_Bold = true;
-    Label(rt, Element(rt, "Text", box, {0, 40}, {800, 300}), kBody, 38);
-    Engine::Button& accept = MakeButton(rt, box, ACCEPT_BUTTON, "Accept", 200, Engine::Color(0.18f, 0.6f, 0.34f));
-    Engine::Button& decline = MakeButton(rt, box, DECLINE_BUTTON, "Decline", -200, Engine::Color(0.5f, 0.5f, 0.5f));
+    Label(rt, Element(rt, "Title", box, {0, 160}, {680, 70}), kTitle, 44).m_Bold = true;
+    Label(rt, Element(rt, "Text", box, {0, 30}, {680, 150}), kBody, 26);
+    Engine::Button& accept = MakeButton(rt, box, ACCEPT_BUTTON, "Accept", 150, Engine::Color(0.18f, 0.6f, 0.34f));
+    Engine::Button& decline = MakeButton(rt, box, DECLINE_BUTTON, "Decline", -150, Engine::Color(0.5f, 0.5f, 0.5f));
 
     auto& dialog = root.AddComponent<ConsentDialog>();
     dialog.m_Answered = std::move(answered);

@@ -13,10 +13,6 @@ PreferencesConsentStatusData::PreferencesConsentStatusData() {
                    "Unknown and are not kept");
 }
 
-PreferencesConsentStatusData::~PreferencesConsentStatusData() {
-    for (auto& flush : m_Flushes) flush.join();
-}
-
 Engine::StorageService* PreferencesConsentStatusData::Storage() {
     Engine::Runtime* runtime = Engine::Runtime::Current();
     return runtime ? runtime->GetSystem<Engine::StorageService>() : nullptr;
@@ -39,15 +35,8 @@ void PreferencesConsentStatusData::SaveConsentStatuses(std::function<void(bool s
         if (done) done(false);
         return;
     }
-    storage->GetPreferences().Save();
-    // The writer thread puts the snapshot on disk; a thread of ours waits for it and hands the
-    // outcome back to the main thread of this run.
-    Engine::StorageWriter& writer = storage->Writer();
-    ::Engine::MainThreadQueue::Handle mainThread = Engine::Runtime::CurrentMainThread();
-    m_Flushes.emplace_back([&writer, mainThread, done = std::move(done)]() mutable {
-        const bool written = writer.Flush();
-        if (done) mainThread.Post([done = std::move(done), written] { done(written); });
-    });
+    const bool written = storage->GetPreferences().Flush();
+    if (done) Engine::Runtime::Current()->MainThread().Post([done = std::move(done), written] { done(written); });
 }
 
 }  // namespace Vestra::Privacy

@@ -1,7 +1,5 @@
 #pragma once
 #include <functional>
-#include <thread>
-#include <vector>
 
 #include "privacy/IConsentStatusData.h"
 
@@ -16,22 +14,17 @@ namespace Vestra::Privacy {
 class PreferencesConsentStatusData : public IConsentStatusData {
 public:
     PreferencesConsentStatusData();
-    // Waits for a save still reaching the disk.
-    ~PreferencesConsentStatusData() override;
-    PreferencesConsentStatusData(const PreferencesConsentStatusData&) = delete;
-    PreferencesConsentStatusData& operator=(const PreferencesConsentStatusData&) = delete;
 
     void WaitForInitialization(std::function<void()> done) override { done(); }
     ConsentStatus GetConsentStatus(ConsentType type) override;
     void SetConsentStatus(ConsentType type, ConsentStatus status) override;
-    // Saves the preferences store and completes, at a later frame, with whether the file reached
-    // the disk; the frame never waits for it.
+    // Saves the preferences store and completes, at the next frame, with whether the file reached
+    // the disk. The saving frame waits for the disk: answers change once or twice in a game's life,
+    // and a wait on another thread could outlive the store's writer when the run ends.
     void SaveConsentStatuses(std::function<void(bool success)> done) override;
 
 private:
     static Engine::StorageService* Storage();
-
-    std::vector<std::thread> m_Flushes;
 };
 
 }  // namespace Vestra::Privacy
