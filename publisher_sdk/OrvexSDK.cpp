@@ -18,7 +18,6 @@
 #include "engine/services/StorageService.h"
 #include "engine/storage/Preferences.h"
 #include "logging/Log.h"
-#include "core/IConsentService.h"
 #include "platform/MediationSdk.h"
 #include "publisher_sdk/AppLovinProvider.h"
 #include "publisher_sdk/DirectAdMechanism.h"

@@ -171,8 +171,10 @@ TEST(PublisherFramework, AttributionStartsWithTheSdkAndAPushTokenThatComesLaterR
         if (name == "push_token_received") seen.push_back(name);
         if (name == "attribution_call") seen.push_back(e.value("method", ""));
     }
-    // Mediation, started with the SDK, hands over its name and takes the attribution device id.
-    EXPECT_EQ(seen, (std::vector<std::string>{"setConsent", "initSDK", "startSDK", "setAdditionalData", "getDeviceId",
+    // Both wait for the consent a fresh game asks for at start: mediation starts on the privacy-policy
+    // answer, handing over its name and taking the attribution device id, and attribution on the
+    // analytics answer that follows it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"setAdditionalData", "getDeviceId", "setConsent", "initSDK", "startSDK",
                                               "push_token_received", "updateServerUninstallToken"}));
 }
 
