@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include "app/AdvertControls.h"
 #include <algorithm>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
 #include "foundation/TarvoSDK.h"
+#include "platform/AdvertViewer.h"
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/IUnlockItem.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
@@ -182,7 +184,34 @@ bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
     return false;
 }
 
+void Autopilot::SyncViewer(Engine::Runtime& runtime) {
+    const bool playing = m_Mode == Mode::Play;
+    if (playing == m_ViewerSyncedPlaying) return;
+    m_ViewerSyncedPlaying = playing;
+    auto* viewer = runtime.GetSystem<Platform::AdvertViewer>();
+    if (!viewer) return;
+    if (playing) {
+        m_ViewerStoodAside = viewer->Enabled();
+        viewer->SetEnabled(false);
+    } else if (m_ViewerStoodAside) {
+        viewer->SetEnabled(true);
+        m_ViewerStoodAside = false;
+    }
+}
+
+bool Autopilot::WatchAdvert(Engine::Runtime& runtime) {
+    const auto* adverts = runtime.GetSystem<AdvertControls>();
+    if (!adverts || !adverts->Covers()) return false;
+    m_Input.Release();
+    if (m_Mode == Mode::Play && adverts->CloseShown() && !m_Input.Tapping() && m_Input.TapAt(adverts->Layout().Close().Center()))
+        ++m_Taps;
+    m_Input.ApplyTap(runtime);
+    return true;
+}
+
 void Autopilot::OnBeginFrame(Engine::Runtime& runtime) {
+    SyncViewer(runtime);
+    if (WatchAdvert(runtime)) return;
     if (m_Mode == Mode::Off) {
         // A scripted tap still lands; the stick is left to whoever else holds it.
         if (m_Input.Tapping()) m_Input.ApplyTap(runtime);

@@ -34,7 +34,8 @@ struct AutopilotSettings {
 // A built-in player. It looks at the salon a few times a second, picks the most useful job
 // (till, serving, fetching tools, paying into unlocks, buying upgrades) and does it only through
 // a person's input: the on-screen stick's direction and finger taps on buttons. It reads the
-// scene but never changes the game's state itself.
+// scene but never changes the game's state itself. While a full-screen advert shows it lets go of
+// the stick and, when playing, taps the advert's close control as soon as it shows.
 class Autopilot : public Engine::System {
 public:
     enum class Mode { Off, Hold, WalkTo, Play };
@@ -88,6 +89,10 @@ private:
     };
 
     void SyncWithPlayer();
+    // The simulated viewer stands aside while the autopilot plays: it closes adverts itself.
+    void SyncViewer(Engine::Runtime& runtime);
+    // True while a full-screen advert covers the game: only its close control is pressed then.
+    bool WatchAdvert(Engine::Runtime& runtime);
     void RunPlay(Engine::Runtime& runtime, Engine::Vector3 position, Engine::Vector3 forward, float dt);
     void Replan(Engine::Runtime& runtime, Engine::Vector3 position);
     bool TaskDone(Engine::Runtime& runtime, double now);
@@ -118,6 +123,8 @@ private:
     std::vector<GivenUp> m_GivenUp;
     int m_Taps = 0;
     bool m_StartTapped = false;
+    bool m_ViewerSyncedPlaying = false;
+    bool m_ViewerStoodAside = false;  // this autopilot turned the simulated viewer off
     double m_SceneLoadedAt = 0;
 
     // Scene lists searched once in a while, never per frame.

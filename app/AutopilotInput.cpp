@@ -1,5 +1,6 @@
 #include "app/AutopilotInput.h"
 
+#include "app/AdvertControls.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputSystem.h"
@@ -16,6 +17,8 @@ std::optional<Engine::Vector2> ButtonScreenCentre(const Engine::Button& button) 
     const Engine::UIRect rect = Engine::RectTransform::FrameOf(button.GetGameObject(), screen).ScreenRect();
     const Engine::Vector2 centre = rect.Center();
     if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return std::nullopt;
+    // Under an advert (the banner strip, or anything behind a full-screen one) a finger presses the advert.
+    if (const auto* adverts = runtime.GetSystem<AdvertControls>(); adverts && adverts->Takes(centre)) return std::nullopt;
     return centre;
 }
 

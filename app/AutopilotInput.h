@@ -14,7 +14,7 @@ class Runtime;
 namespace Salon {
 
 // The screen pixel a person would touch to press a button: the centre of its rect, when the
-// button is shown and takes presses.
+// button is shown, takes presses and no advert lies over it.
 std::optional<Engine::Vector2> ButtonScreenCentre(const Engine::Button& button);
 
 // The hands of the autopilot: the on-screen stick's outside direction and finger taps, fed to

@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "app/AdvertControls.h"
 #include "app/GameComponents.h"
 #include "app/Paths.h"
 #include "app/PublisherModules.h"
@@ -8,6 +9,7 @@
 #include "core/MainThreadDispatcher.h"
 #include "platform/AddressOpener.h"
 #include "platform/AdvertDisplay.h"
+#include "platform/AdvertViewer.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/ConsentPromptSettings.h"
 #include "platform/FacebookSdk.h"
@@ -59,6 +61,13 @@ void AddAttributionStandIns(Engine::Runtime& rt, const Platform::PlatformSetting
     rt.AddSystem<Platform::PushMessaging>(rt, platform.messaging);
 }
 
+// Who sees the adverts: the simulated viewer, until a person (the window) or the autopilot takes
+// over, and the controls that fingers press.
+void AddAdvertViewers(Engine::Runtime& rt, const Platform::ViewerSettings& viewer) {
+    rt.AddSystem<Platform::AdvertViewer>(rt, viewer);
+    if (rt.GetSystem<Engine::InputSystem>()) rt.AddSystem<AdvertControls>(rt);
+}
+
 }  // namespace
 
 std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
@@ -89,6 +98,7 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         rt.AddSystem<Platform::SimulatedAdNetwork>(rt, platform.adNetwork);
         AddAttributionStandIns(rt, platform);
         AddPrivacyStandIns(rt, platform, settings);
+        AddAdvertViewers(rt, platform.viewer);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);

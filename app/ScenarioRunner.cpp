@@ -25,6 +25,7 @@
 #include "engine/ui/UISystem.h"
 #include "foundation/TarvoSDK.h"
 #include "monetisation/NetworkManager.h"
+#include "platform/ApplicationPause.h"
 #include "platform/NetworkReachability.h"
 
 namespace Salon {
@@ -112,10 +113,15 @@ private:
     void Shutdown() {
         m_ElapsedBefore += m_Runtime->GetClock().UnscaledTime();
         m_Runtime->SetApplicationFocus(false);
-        m_Runtime->SetApplicationPause(true);
+        SetBackground(true);
         m_Runtime->Quit();
         m_Pilot = nullptr;
         m_Runtime.reset();
+    }
+
+    // Away and back, as one reason among others to pause: an advert covering the game keeps it paused.
+    void SetBackground(bool away) {
+        Platform::ApplicationPause::Of(*m_Runtime).Set(*m_Runtime, Platform::ApplicationPause::Reason::Background, away);
     }
 
     void Run(double seconds) {
@@ -147,9 +153,9 @@ private:
                 // The world keeps its clock while away, as the window's game does when minimised.
                 m_Pilot->Stop();
                 rt.SetApplicationFocus(false);
-                rt.SetApplicationPause(true);
+                SetBackground(true);
                 Run(step.seconds);
-                rt.SetApplicationPause(false);
+                SetBackground(false);
                 rt.SetApplicationFocus(true);
                 return true;
             case ScenarioStep::Kind::GrantCoins:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "platform/ApplicationPause.h"
 
 namespace Platform {
 
@@ -63,7 +64,8 @@ bool AdvertDisplay::PressClick(Kind kind) {
 void AdvertDisplay::SetPaused(bool paused) {
     if (paused == m_Paused) return;
     m_Paused = paused;
-    m_Runtime.SetApplicationPause(paused);
+    // With the window minimised as well, the application resumes only once both are gone.
+    ApplicationPause::Of(m_Runtime).Set(m_Runtime, ApplicationPause::Reason::Advert, paused);
 }
 
 }  // namespace Platform

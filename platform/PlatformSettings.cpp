@@ -89,6 +89,13 @@ bool Reachable(const json& value, NetworkSettings::Source& out) {
     return true;
 }
 
+bool ViewerMode(const json& value, ViewerSettings::Mode& out) {
+    if (!value.is_string()) return false;
+    const auto mode = ViewerSettings::ModeNamed(value.get_ref<const std::string&>());
+    if (mode) out = *mode;
+    return mode.has_value();
+}
+
 bool Rate(const json& value, double& out) {
     if (!value.is_number()) return false;
     const double rate = value.get<double>();
@@ -278,6 +285,11 @@ const std::vector<Section>& Sections() {
           Entry("error", "a text", &P::advertisingId, &AdvertisingIdSettings::error, &Text),
           Entry("never", "true or false", &P::advertisingId, &AdvertisingIdSettings::never, &Flag),
           Entry("workerThread", "true or false", &P::advertisingId, &AdvertisingIdSettings::workerThread, &Flag)}},
+        {"viewer",
+         {Entry("mode", "\"watch\", \"closeEarly\" or \"click\"", &P::viewer, &ViewerSettings::mode, &ViewerMode),
+          Entry("closeDelaySeconds", "a number of seconds, 0 or more", &P::viewer, &ViewerSettings::closeDelaySeconds,
+                &SecondsOrZero),
+          Entry("clickRate", "a rate from 0 to 1", &P::viewer, &ViewerSettings::clickRate, &Rate)}},
     };
     return sections;
 }

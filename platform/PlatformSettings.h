@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/AddressOpener.h"
+#include "platform/AdvertViewer.h"
 #include "platform/NativeAttribution.h"
 #include "platform/ConsentPromptSettings.h"
 #include "platform/NativeAdvertisements.h"
@@ -26,7 +27,8 @@ namespace Platform {
 //    "messaging": {"token": "now", "delaySeconds": 5},
 //    "opener": {"storeAddress": "https://apps.example/store/apps/details?id={id}"},
 //    "consent": {"answer": "granted" | "denied" | "ask"},
-//    "advertisingId": {"limitAdTracking": false, "delaySeconds": 0, "error": "", "never": false, "workerThread": false}}
+//    "advertisingId": {"limitAdTracking": false, "delaySeconds": 0, "error": "", "never": false, "workerThread": false},
+//    "viewer": {"mode": "watch", "closeDelaySeconds": 0, "clickRate": 0}}
 // Layers are read in order: the shipped file, the data folder's "platform.json", then a run's own
 // overrides (a scenario's "settings"); each key a layer holds replaces the one before. A value of
 // the wrong kind or out of range takes the key's default, with a warning naming the layer and the
@@ -44,6 +46,7 @@ struct PlatformSettings {
     OpenerSettings opener;
     ConsentPromptSettings consent;
     AdvertisingIdSettings advertisingId;
+    ViewerSettings viewer;
 
     // Reads one layer over these settings; `source` names it in warnings.
     void Apply(const nlohmann::json& layer, const std::string& source);

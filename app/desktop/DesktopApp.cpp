@@ -24,6 +24,7 @@
 #include "engine/ui/UISystem.h"
 #include "platform/NetworkReachability.h"
 #include "platform/AddressOpener.h"
+#include "platform/ApplicationPause.h"
 
 namespace Salon::Desktop {
 
@@ -111,7 +112,8 @@ int RunScreenshot(const char* executable, const Options& options) {
     {
         FramePainter painter(target.renderer.get(), target.surface.get());
         if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
-        painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight});
+        Overlays overlays;
+        painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight}, &overlays);
         SDL_RenderPresent(target.renderer.get());
         if (!WritePng(options.screenshot.string(), *target.surface)) {
             std::fprintf(stderr, "salon: cannot write %s\n", options.screenshot.string().c_str());
@@ -138,6 +140,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
     {
         // One step and one picture per frame, as a 60 Hz display would draw them.
         FramePainter painter(target.renderer.get(), target.surface.get());
+        Overlays overlays;
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double end = runtime->GetClock().UnscaledTime() + options.seconds - 1e-9;
         while (runtime->GetClock().UnscaledTime() < end && !runtime->QuitRequested()) {
@@ -146,7 +149,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
             previous = std::move(current);
             current = FrameSnapshot::Capture(*runtime);
             const auto paint = std::chrono::steady_clock::now();
-            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, 0.5f), {kWidth, kHeight});
+            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, 0.5f), {kWidth, kHeight}, &overlays);
             SDL_RenderPresent(target.renderer.get());
             const auto painted = std::chrono::steady_clock::now();
             renderMicros.Add(Micros(painted - paint).count());
@@ -205,7 +208,6 @@ int RunWindow(const char* executable, const Options& options) {
         input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
         SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
         Overlays overlays;
-        overlays.Attach(*runtime);
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double step = runtime->GetClock().FixedDeltaTime() > 0 ? runtime->GetClock().FixedDeltaTime() : 1.0 / 60.0;
         double accumulator = 0;
@@ -235,19 +237,20 @@ int RunWindow(const char* executable, const Options& options) {
                     runtime->SetApplicationFocus(true);
                     input.NoteFocus(*runtime, true);
                 }
-                // Minimising is a phone's trip to the background: the game is paused and resumed.
+                // Minimising is a phone's trip to the background: the game is paused and resumed
+                // (not while a full-screen advert still covers it).
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
                     minimised = true;
-                    runtime->SetApplicationPause(true);
+                    Platform::ApplicationPause::Of(*runtime).Set(*runtime, Platform::ApplicationPause::Reason::Background, true);
                     input.NotePause(*runtime, true);
                 }
                 if (e.type == SDL_WINDOWEVENT && minimised &&
                     (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)) {
                     minimised = false;
-                    runtime->SetApplicationPause(false);
+                    Platform::ApplicationPause::Of(*runtime).Set(*runtime, Platform::ApplicationPause::Reason::Background, false);
                     input.NotePause(*runtime, false);
                 }
-                if (overlays.HandleClick(e, logical, *runtime)) continue;
+                // Presses on an advert reach its controls through the engine's input, as every finger does.
                 input.Handle(e, *runtime, logical);
             }
             const auto now = std::chrono::steady_clock::now();
@@ -267,8 +270,7 @@ int RunWindow(const char* executable, const Options& options) {
             }
             const Engine::Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
             const auto paint = std::chrono::steady_clock::now();
-            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, static_cast<float>(accumulator / step)), screen, &overlays,
-                          static_cast<double>(SDL_GetTicks64()) / 1000.0);
+            painter.Paint(*runtime, FrameSnapshot::Blend(previous, current, static_cast<float>(accumulator / step)), screen, &overlays);
             const auto painted = std::chrono::steady_clock::now();
             renderMicros.Add(Micros(painted - paint).count());
             frameMicros.Add(Micros(painted - work).count());

@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopInput.h"
 
+#include "app/AdvertControls.h"
+#include "platform/ApplicationPause.h"
 #include <cmath>
 #include <string>
 
@@ -29,6 +31,11 @@ Vector2 ToScreen(Vector2 windowPixel, Vector2 windowSize, Engine::Runtime& runti
 }
 
 Engine::Joystick* FindStick(Engine::Runtime& runtime) { return runtime.FindObjectOfType<Engine::Joystick>(); }
+
+bool AdvertCovers(const Engine::Runtime& runtime) {
+    const auto* adverts = runtime.GetSystem<AdvertControls>();
+    return adverts && adverts->Covers();
+}
 
 }  // namespace
 
@@ -73,7 +80,10 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
             if (m_MouseDown)
                 PointerMove(runtime, kMouseFinger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize);
             else if (auto* input = runtime.GetSystem<Engine::InputSystem>())
-                input->InjectHover(ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize, runtime));
+                input->InjectHover(AdvertCovers(runtime) ? std::nullopt
+                                                         : std::optional(ToScreen({static_cast<float>(e.motion.x),
+                                                                                   static_cast<float>(e.motion.y)},
+                                                                                  windowSize, runtime)));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_MouseDown) return false;
@@ -91,9 +101,13 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
             return true;
         }
         case SDL_KEYDOWN:
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) m_Keys.set(e.key.keysym.scancode);
             if (e.key.repeat) return true;
-            if (e.key.keysym.sym == SDLK_ESCAPE) TapButtonNamed(runtime, "setting");
-            if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) HoldOnUI(runtime, 5.3);
+            if (e.key.keysym.sym == SDLK_ESCAPE && !TapAdvertClose(runtime)) TapButtonNamed(runtime, "setting");
+            if ((e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) && !AdvertCovers(runtime)) HoldOnUI(runtime, 5.3);
+            return true;
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode < SDL_NUM_SCANCODES) m_Keys.reset(e.key.keysym.scancode);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
             if (!m_Pad) m_Pad = SDL_GameControllerOpen(e.cdevice.which);
@@ -102,34 +116,38 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
             if (m_Pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == m_Pad) {
                 SDL_GameControllerClose(m_Pad);
                 m_Pad = nullptr;
+                m_PadStick = {};
             }
             return true;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_PadStick.x = static_cast<float>(e.caxis.value) / 32767.f;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m_PadStick.y = -static_cast<float>(e.caxis.value) / 32767.f;
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TapButtonNamed(runtime, "setting");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                if (!TapAdvertClose(runtime) && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TapButtonNamed(runtime, "setting");
+            }
             return true;
         default: return false;
     }
 }
 
 Vector2 DesktopInput::KeyDirection() const {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (!keys) return {};
+    // From the key and axis events seen, so that what the stick reads is what was recorded.
     Vector2 d;
-    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) d.y += 1;
-    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) d.y -= 1;
-    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) d.x += 1;
-    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) d.x -= 1;
-    if (m_Pad) {
-        const float x = SDL_GameControllerGetAxis(m_Pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
-        const float y = -SDL_GameControllerGetAxis(m_Pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f;
-        if (x * x + y * y > 0.04f) d = {d.x + x, d.y + y};
-    }
+    if (m_Keys[SDL_SCANCODE_W] || m_Keys[SDL_SCANCODE_UP]) d.y += 1;
+    if (m_Keys[SDL_SCANCODE_S] || m_Keys[SDL_SCANCODE_DOWN]) d.y -= 1;
+    if (m_Keys[SDL_SCANCODE_D] || m_Keys[SDL_SCANCODE_RIGHT]) d.x += 1;
+    if (m_Keys[SDL_SCANCODE_A] || m_Keys[SDL_SCANCODE_LEFT]) d.x -= 1;
+    const Vector2 pad = m_PadStick;
+    if (pad.x * pad.x + pad.y * pad.y > 0.04f) d = {d.x + pad.x, d.y + pad.y};
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     return len > 1 ? Vector2{d.x / len, d.y / len} : d;
 }
 
 void DesktopInput::BeforeStep(Engine::Runtime& runtime) {
-    const Vector2 stick = KeyDirection();
+    // Under a full-screen advert the game's stick reads nothing, whatever is held.
+    const Vector2 stick = AdvertCovers(runtime) ? Vector2{} : KeyDirection();
     if (stick.x != m_LastStick.x || stick.y != m_LastStick.y) {
         if (auto* joystick = FindStick(runtime)) joystick->SetExternalDirection(stick);
         Record(runtime, RecordedInput::Kind::Stick, 0, stick);
@@ -147,6 +165,22 @@ void DesktopInput::BeforeStep(Engine::Runtime& runtime) {
     }
 }
 
+void DesktopInput::ScriptTap(Engine::Runtime& runtime, int finger, Vector2 point, int64_t frames) {
+    auto* input = runtime.GetSystem<Engine::InputSystem>();
+    if (!input) return;
+    input->InjectFingerDown(finger, point);
+    Record(runtime, RecordedInput::Kind::Down, finger, point);
+    m_Scripted.push_back({finger, point, runtime.GetClock().FrameCount() + frames});
+}
+
+bool DesktopInput::TapAdvertClose(Engine::Runtime& runtime) {
+    const auto* adverts = runtime.GetSystem<AdvertControls>();
+    if (!adverts || !adverts->Covers()) return false;
+    // The same finger a person would put on the control; nothing while it has not shown yet.
+    if (adverts->CloseShown()) ScriptTap(runtime, kScriptedFinger + 2, adverts->Layout().Close().Center(), 3);
+    return true;
+}
+
 void DesktopInput::TapButtonNamed(Engine::Runtime& runtime, const char* nameFragment) {
     auto* input = runtime.GetSystem<Engine::InputSystem>();
     if (!input) return;
@@ -156,10 +190,7 @@ void DesktopInput::TapButtonNamed(Engine::Runtime& runtime, const char* nameFrag
         if (name.find(nameFragment) == std::string::npos || !button->IsInteractable()) continue;
         const auto* rect = button->GetGameObject().GetComponent<Engine::RectTransform>();
         if (!rect) continue;
-        const Vector2 centre = rect->GetWorldRect().Center();
-        input->InjectFingerDown(kScriptedFinger, centre);
-        Record(runtime, RecordedInput::Kind::Down, kScriptedFinger, centre);
-        m_Scripted.push_back({kScriptedFinger, centre, runtime.GetClock().FrameCount() + 3});
+        ScriptTap(runtime, kScriptedFinger, rect->GetWorldRect().Center(), 3);
         return;
     }
 }
@@ -171,11 +202,8 @@ void DesktopInput::HoldOnUI(Engine::Runtime& runtime, double seconds) {
     // The game's own hold gesture on any control opens the cheat menu; hold on the topmost one.
     for (auto it = ui->DrawList().rbegin(); it != ui->DrawList().rend(); ++it) {
         if (!it->blocksRaycasts || !it->graphic || !it->graphic->m_RaycastTarget) continue;
-        const Vector2 centre = it->rect.Center();
-        input->InjectFingerDown(kScriptedFinger + 1, centre);
-        Record(runtime, RecordedInput::Kind::Down, kScriptedFinger + 1, centre);
         const auto frames = static_cast<int64_t>(seconds / std::max(1e-3f, runtime.GetClock().FixedDeltaTime()));
-        m_Scripted.push_back({kScriptedFinger + 1, centre, runtime.GetClock().FrameCount() + frames});
+        ScriptTap(runtime, kScriptedFinger + 1, it->rect.Center(), frames);
         return;
     }
 }
@@ -196,7 +224,9 @@ void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedIn
                 if (auto* ui = runtime.GetSystem<Engine::UISystem>()) ui->SetScreenSize(r.value);
                 break;
             case RecordedInput::Kind::Focus: runtime.SetApplicationFocus(r.value.x != 0); break;
-            case RecordedInput::Kind::Pause: runtime.SetApplicationPause(r.value.x != 0); break;
+            case RecordedInput::Kind::Pause:
+                Platform::ApplicationPause::Of(runtime).Set(runtime, Platform::ApplicationPause::Reason::Background, r.value.x != 0);
+                break;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ struct RecordedInput {
 // Turns window events into what a phone would give the engine: the mouse and touches become
 // fingers, WASD, arrows and a gamepad's left stick tilt the on-screen stick. Shortcuts play
 // taps and holds on the game's own controls, so nothing bypasses the game's input handling.
+// While a full-screen advert shows, the stick reads zero and the keys reach no game control;
+// Escape or the gamepad's B or Start tap the advert's close control once it shows.
 class DesktopInput {
 public:
     // Returns false for events it does not use.
@@ -43,6 +46,7 @@ public:
     // What else a replay must repeat: the drawing size, the window's focus and its trips to the background.
     void NoteScreen(Engine::Runtime& runtime, Engine::Vector2 size) { Record(runtime, RecordedInput::Kind::Screen, 0, size); }
     void NoteFocus(Engine::Runtime& runtime, bool focused) {
+        if (!focused) m_Keys.reset();  // keys let go while away are not seen
         Record(runtime, RecordedInput::Kind::Focus, 0, {focused ? 1.f : 0.f, 0.f});
     }
     void NotePause(Engine::Runtime& runtime, bool paused) {
@@ -53,6 +57,9 @@ public:
 
 private:
     void TapButtonNamed(Engine::Runtime& runtime, const char* nameFragment);
+    // The advert's close control, when a full-screen advert shows it; true when an advert covers the game.
+    bool TapAdvertClose(Engine::Runtime& runtime);
+    void ScriptTap(Engine::Runtime& runtime, int finger, Engine::Vector2 point, int64_t frames);
     void HoldOnUI(Engine::Runtime& runtime, double seconds);
     void Record(Engine::Runtime& runtime, RecordedInput::Kind kind, int finger, Engine::Vector2 value);
     Engine::Vector2 KeyDirection() const;
@@ -64,6 +71,8 @@ private:
     };
     std::vector<Scripted> m_Scripted;
     SDL_GameController* m_Pad = nullptr;
+    Engine::Vector2 m_PadStick;  // the left stick, -1..1, y up
+    std::bitset<SDL_NUM_SCANCODES> m_Keys;
     bool m_MouseDown = false;
     Engine::Vector2 m_LastStick;
     std::vector<RecordedInput> m_Recorded;

@@ -37,13 +37,12 @@ SDL_Surface* FramePainter::DirectSurface(int width, int height) const {
     return TakesArgbBytes(surface) && surface->w == width && surface->h == height ? surface : nullptr;
 }
 
-void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays,
-                         double now) {
+void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays) {
     const int w = std::max(1, static_cast<int>(screenSize.x)), h = std::max(1, static_cast<int>(screenSize.y));
     if (SDL_Surface* surface = DirectSurface(w, h)) {
         if (SDL_LockSurface(surface) != 0) return;
         m_Raster.Attach(static_cast<uint32_t*>(surface->pixels), w, h, surface->pitch);
-        Fill(runtime, world, overlays, now);
+        Fill(runtime, world, overlays);
         SDL_UnlockSurface(surface);
         return;
     }
@@ -57,14 +56,14 @@ void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, E
     int pitch = 0;
     if (m_WorldTexture && SDL_LockTexture(m_WorldTexture, nullptr, &pixels, &pitch) == 0) {
         m_Raster.Attach(static_cast<uint32_t*>(pixels), w, h, pitch);
-        Fill(runtime, world, overlays, now);
+        Fill(runtime, world, overlays);
         SDL_UnlockTexture(m_WorldTexture);
         SDL_SetTextureBlendMode(m_WorldTexture, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(m_Renderer, m_WorldTexture, nullptr, nullptr);
     }
 }
 
-void FramePainter::Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Overlays* overlays, double now) {
+void FramePainter::Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Overlays* overlays) {
     // Darker towards the bottom: the backdrop reads as depth rather than an empty debug view.
     const Engine::Color sky = world.background;
     const int h = m_Raster.Height();
@@ -76,7 +75,7 @@ void FramePainter::Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Ov
     m_World.DrawSolids(world, m_Raster);
     m_World.DrawLabels(world, m_Raster);
     m_UI.Draw(runtime, m_Raster);
-    if (overlays) overlays->Paint(m_Raster, m_Text, now);
+    if (overlays) overlays->Paint(runtime, m_Raster, m_Text);
 }
 
 }  // namespace Salon::Desktop

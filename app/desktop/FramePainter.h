@@ -27,14 +27,13 @@ public:
     FramePainter& operator=(const FramePainter&) = delete;
 
     // The overlays, when given, go over everything else.
-    void Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays = nullptr,
-               double now = 0);
+    void Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays = nullptr);
     TextCache& Text() { return m_Text; }
     size_t WorldTriangles() const { return m_World.TrianglesLastFrame(); }
 
 private:
     SDL_Surface* DirectSurface(int width, int height) const;
-    void Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Overlays* overlays, double now);
+    void Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Overlays* overlays);
 
     SDL_Renderer* m_Renderer;
     SDL_Surface* m_Target;

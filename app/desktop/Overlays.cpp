@@ -1,49 +1,88 @@
 #include "app/desktop/Overlays.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
+#include "app/AdvertControls.h"
 #include "app/desktop/TextCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/HapticsService.h"
-#include "platform/AdvertDisplay.h"
+#include "engine/ui/UISystem.h"
 
 namespace Salon::Desktop {
 
+using Kind = Platform::AdvertDisplay::Kind;
+using Engine::Vector2;
+
 namespace {
 
-constexpr double kInterstitialSeconds = 5, kRewardedSeconds = 15;
+constexpr float kPi = 3.14159265f;
 
-void DrawText(Raster& raster, TextCache& text, const std::string& s, int px, float cx, float cy, SDL_Color c) {
-    const TextTexture* t = text.Get(s, px, true, false);
+// A rect in raster pixels (origin top-left, y down).
+struct Box {
+    float x, y, w, h;
+    Vector2 Centre() const { return {x + w / 2, y + h / 2}; }
+};
+
+Box ToRaster(const Engine::UIRect& r, Vector2 screen, Vector2 scale) {
+    return {r.x * scale.x, (screen.y - r.y - r.height) * scale.y, r.width * scale.x, r.height * scale.y};
+}
+
+void DrawText(Raster& raster, TextCache& text, const std::string& s, int px, float cx, float cy, SDL_Color c, bool bold = true) {
+    if (s.empty() || px < 4) return;
+    const TextTexture* t = text.Get(s, px, bold, false);
     if (!t || !t->fill) return;
     t->Draw(raster, cx - static_cast<float>(t->width) / 2, cy - static_cast<float>(t->height) / 2, c, {0, 0, 0, 0});
 }
 
-}  // namespace
-
-void Overlays::Attach(Engine::Runtime& runtime) {
-    using Kind = Platform::AdvertDisplay::Kind;
-    auto* display = runtime.GetSystem<Platform::AdvertDisplay>();
-    if (!display) return;
-    m_Subscriptions.push_back(display->Shown.Subscribe([this](const Platform::AdvertDisplay::Advert& advert) {
-        const Kind kind = advert.kind;
-        if (kind == Kind::Banner)
-            m_Banner = true;
-        else
-            Show(kind == Kind::Rewarded ? Advert::Rewarded : Advert::Interstitial);
-    }));
-    m_Subscriptions.push_back(display->Hidden.Subscribe([this](Kind kind) {
-        if (kind == Kind::Banner)
-            m_Banner = false;
-        else
-            m_Advert = Advert::None;
-    }));
+// A placeholder creative's colour, the same for the same advert.
+SDL_Color CreativeColour(const std::string& name) {
+    static constexpr SDL_Color kPalette[] = {{64, 120, 222, 255}, {226, 92, 120, 255}, {38, 166, 154, 255},
+                                             {242, 153, 56, 255}, {126, 87, 194, 255}};
+    return kPalette[std::hash<std::string>{}(name) % std::size(kPalette)];
 }
 
-void Overlays::Show(Advert advert) {
-    m_Advert = advert;
-    m_AdvertStart = -1;
+SDL_Color Darker(SDL_Color c, float k) {
+    return {static_cast<uint8_t>(c.r * k), static_cast<uint8_t>(c.g * k), static_cast<uint8_t>(c.b * k), c.a};
+}
+
+std::string Joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += "  \u00b7  ";
+        out += p;
+    }
+    return out;
+}
+
+}  // namespace
+
+Overlays::AdvertView Overlays::ViewOf(const Engine::Runtime& runtime) {
+    AdvertView view;
+    const auto* display = runtime.GetSystem<Platform::AdvertDisplay>();
+    if (!display) return view;
+    if (const auto& banner = display->BannerAdvert()) {
+        view.banner = true;
+        view.bannerText = Joined({"Ad", banner->creative.empty() ? banner->unitId : banner->creative});
+    }
+    if (const auto& advert = display->FullScreenAdvert()) {
+        view.fullScreen = advert->kind;
+        view.title = advert->kind == Kind::Rewarded ? "Rewarded video" : "Advertisement";
+        view.name = !advert->creative.empty() ? advert->creative : !advert->unitId.empty() ? advert->unitId : advert->placement;
+        if (view.name.empty()) view.name = "Sponsored";
+        view.detail = Joined({advert->network, advert->unitId, advert->placement});
+        const double left = display->SecondsUntilClosable();
+        view.closeShown = display->CloseShown();
+        view.secondsLeft = view.closeShown ? 0 : std::max(1, static_cast<int>(std::ceil(left - 1e-9)));
+        view.elapsed = advert->closableAfter > 0 ? static_cast<float>(std::clamp(1 - left / advert->closableAfter, 0.0, 1.0)) : 1.f;
+        if (advert->kind == Kind::Rewarded)
+            view.rewardText = view.closeShown ? "Reward earned" : "Reward in " + std::to_string(view.secondsLeft) + " s";
+    }
+    if (const auto* controls = runtime.GetSystem<AdvertControls>()) view.held = controls->Held();
+    return view;
 }
 
 void Overlays::Update(Engine::Runtime& runtime) {
@@ -53,73 +92,115 @@ void Overlays::Update(Engine::Runtime& runtime) {
             m_Pulse = std::max(m_Pulse, std::clamp(0.45f + p.intensity * 0.55f, 0.3f, 1.f));
 }
 
-SDL_FRect Overlays::CloseRect(Engine::Vector2 screen) const {
-    const float size = std::max(36.f, screen.y * 0.06f);
-    return {screen.x - size * 1.5f, size * 0.5f, size, size};
+void Overlays::Paint(const Engine::Runtime& runtime, Raster& raster, TextCache& text) {
+    const AdvertView view = ViewOf(runtime);
+    if (view.banner || view.fullScreen) {
+        const Vector2 screen = Engine::UISystem::ScreenSizeOf(runtime);
+        const AdvertLayout layout = AdvertLayout::For(screen);
+        m_Scale = {static_cast<float>(raster.Width()) / std::max(1.f, screen.x),
+                   static_cast<float>(raster.Height()) / std::max(1.f, screen.y)};
+        if (view.banner) PaintBanner(view, layout, raster, text);
+        if (view.fullScreen) PaintFullScreen(view, layout, raster, text);
+    }
+    if (m_Pulse > 0) PaintPulse(raster);
 }
 
-bool Overlays::HandleClick(const SDL_Event& e, Engine::Vector2 windowSize, Engine::Runtime& runtime) {
-    if (m_Advert == Advert::None) return false;
-    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP && e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERDOWN &&
-        e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION)
-        return false;
-    // The advert covers the game: no press reaches it while one shows.
-    const double length = m_Advert == Advert::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
-    if (e.type == SDL_MOUSEBUTTONUP && m_AdvertStart >= 0 && m_Now - m_AdvertStart >= length) {
-        const float sx = m_LastScreen.x / std::max(1.f, windowSize.x), sy = m_LastScreen.y / std::max(1.f, windowSize.y);
-        const SDL_FPoint p{static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy};
-        const SDL_FRect r = CloseRect(m_LastScreen);
-        if (p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h) {
-            m_Advert = Advert::None;
-            if (auto* display = runtime.GetSystem<Platform::AdvertDisplay>()) display->PressClose();
-        }
-    }
-    return true;
+void Overlays::PaintBanner(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text) {
+    const Box strip = ToRaster(layout.Banner(), layout.Screen(), m_Scale);
+    const bool held = view.held == AdvertLayout::Control::Banner;
+    m_Batch.Rect(strip.x, strip.y, strip.w, strip.h, held ? SDL_Color{226, 228, 236, 250} : SDL_Color{250, 250, 252, 245});
+    m_Batch.Rect(strip.x, strip.y, strip.w, 2, {200, 200, 210, 255});
+    const float icon = strip.h * 0.64f, pad = (strip.h - icon) / 2;
+    m_Batch.RoundedRect(strip.x + pad * 2, strip.y + pad, icon, icon, icon * 0.22f, CreativeColour(view.bannerText));
+    const float pillW = std::max(strip.h * 1.8f, 80.f), pillH = strip.h * 0.56f;
+    m_Batch.RoundedRect(strip.x + strip.w - pillW - pad * 2, strip.y + (strip.h - pillH) / 2, pillW, pillH, pillH / 2,
+                        {52, 168, 83, 255});
+    m_Batch.Flush(raster);
+    const int px = static_cast<int>(strip.h * 0.34f);
+    DrawText(raster, text, view.bannerText, px, strip.x + strip.w / 2, strip.y + strip.h / 2, {70, 70, 90, 255});
+    DrawText(raster, text, "Open", px, strip.x + strip.w - pillW / 2 - pad * 2, strip.y + strip.h / 2, {255, 255, 255, 255});
 }
 
-void Overlays::Paint(Raster& raster, TextCache& text, double now) {
-    const Engine::Vector2 screen{static_cast<float>(raster.Width()), static_cast<float>(raster.Height())};
-    m_Now = now;
-    m_LastScreen = screen;
-    if (m_Banner && m_Advert == Advert::None) {
-        const float h = std::clamp(screen.y * 0.075f, 40.f, 90.f);
-        m_Batch.Rect(0, screen.y - h, screen.x, h, {250, 250, 252, 235});
-        m_Batch.Rect(0, screen.y - h, screen.x, 2, {200, 200, 210, 255});
-        m_Batch.Flush(raster);
-        DrawText(raster, text, "Advertisement", static_cast<int>(h * 0.36f), screen.x / 2, screen.y - h / 2, {90, 90, 110, 255});
-    }
-    if (m_Advert != Advert::None) {
-        if (m_AdvertStart < 0) m_AdvertStart = now;
-        const double length = m_Advert == Advert::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
-        const double left = std::max(0.0, length - (now - m_AdvertStart));
-        m_Batch.Rect(0, 0, screen.x, screen.y, {18, 20, 32, 250});
-        m_Batch.RoundedRect(screen.x * 0.2f, screen.y * 0.22f, screen.x * 0.6f, screen.y * 0.5f, 24, {60, 120, 220, 255});
-        const SDL_FRect close = CloseRect(screen);
-        m_Batch.Ellipse({close.x + close.w / 2, close.y + close.h / 2}, close.w / 2, close.h / 2,
-                        left > 0 ? SDL_Color{90, 90, 100, 200} : SDL_Color{240, 240, 245, 255}, 24);
-        m_Batch.Flush(raster);
-        const int px = static_cast<int>(screen.y * 0.06f);
-        DrawText(raster, text, m_Advert == Advert::Rewarded ? "Rewarded video" : "Advertisement", px, screen.x / 2,
-                 screen.y * 0.42f, {255, 255, 255, 255});
-        DrawText(raster, text, left > 0 ? std::to_string(static_cast<int>(left + 0.999)) : "X", static_cast<int>(close.h * 0.55f),
-                 close.x + close.w / 2, close.y + close.h / 2, left > 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{30, 30, 40, 255});
-        if (left > 0)
-            DrawText(raster, text, "Reward in " + std::to_string(static_cast<int>(left + 0.999)) + " s", px / 2, screen.x / 2,
-                     screen.y * 0.55f, {220, 230, 255, 255});
-    }
-    if (m_Pulse > 0) {
-        // A thin glow inside each edge, fading inwards.
-        const float w = std::max(6.f, screen.y * 0.018f);
-        const auto a = static_cast<uint8_t>(110 * m_Pulse);
-        // Nested rects fade towards the middle.
-        for (int i = 0; i < 4; ++i) {
-            const float d = w * static_cast<float>(i) / 4, t = w / 4;
-            const uint32_t c = Raster::Pack(255, 255, 255, static_cast<uint8_t>(a * (4 - i) / 4));
-            raster.Rect(d, d, screen.x - 2 * d, t, c);
-            raster.Rect(d, screen.y - d - t, screen.x - 2 * d, t, c);
-            raster.Rect(d, d + t, t, screen.y - 2 * d - 2 * t, c);
-            raster.Rect(screen.x - d - t, d + t, t, screen.y - 2 * d - 2 * t, c);
+void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text) {
+    const Vector2 screen = layout.Screen();
+    const float w = static_cast<float>(raster.Width()), h = static_cast<float>(raster.Height());
+    m_Batch.Rect(0, 0, w, h, {14, 16, 26, 246});
+    // The placeholder creative: a card in the advert's colour, an app icon with its initial, its
+    // name, where it comes from and the "Install" button (all of the card is its click area).
+    const Box card = ToRaster(layout.Card(), screen, m_Scale);
+    const SDL_Color colour = CreativeColour(view.name);
+    const bool clickHeld = view.held == AdvertLayout::Control::Click;
+    m_Batch.RoundedRect(card.x, card.y, card.w, card.h, card.w * 0.05f, clickHeld ? Darker(colour, 0.85f) : colour);
+    m_Batch.RoundedRect(card.x, card.y + card.h * 0.62f, card.w, card.h * 0.38f, card.w * 0.05f, {250, 250, 252, 255});
+    m_Batch.Rect(card.x, card.y + card.h * 0.62f, card.w, card.w * 0.05f, {250, 250, 252, 255});
+    const float iconR = std::min(card.w, card.h) * 0.16f;
+    const Vector2 iconCentre{card.x + card.w / 2, card.y + card.h * 0.33f};
+    m_Batch.RoundedRect(iconCentre.x - iconR, iconCentre.y - iconR, iconR * 2, iconR * 2, iconR * 0.45f, {255, 255, 255, 255});
+    m_Batch.Ellipse(iconCentre, iconR * 0.7f, iconR * 0.7f, Darker(colour, 0.9f), 28);
+    const Box install = ToRaster(layout.Install(), screen, m_Scale);
+    m_Batch.RoundedRect(install.x, install.y, install.w, install.h, install.h / 2,
+                        clickHeld ? SDL_Color{40, 140, 68, 255} : SDL_Color{52, 168, 83, 255});
+
+    // The close control: a ring that fills as the wait runs out with the seconds left in it,
+    // then a white disc with a cross.
+    const Box close = ToRaster(layout.Close(), screen, m_Scale);
+    const Vector2 c = close.Centre();
+    const float r = close.w / 2;
+    if (!view.closeShown) {
+        m_Batch.Ellipse(c, r, r, {70, 72, 86, 255}, 32);
+        constexpr int kSegments = 40;
+        const int lit = static_cast<int>(std::lround(view.elapsed * kSegments));
+        for (int i = 0; i < lit; ++i) {
+            const float a0 = -kPi / 2 + 2 * kPi * static_cast<float>(i) / kSegments;
+            const float a1 = -kPi / 2 + 2 * kPi * static_cast<float>(i + 1) / kSegments;
+            m_Batch.Triangle(c, {c.x + r * std::cos(a0), c.y + r * std::sin(a0)}, {c.x + r * std::cos(a1), c.y + r * std::sin(a1)},
+                             {255, 255, 255, 255});
         }
+        m_Batch.Ellipse(c, r * 0.78f, r * 0.78f, {40, 42, 54, 255}, 32);
+    } else {
+        const bool held = view.held == AdvertLayout::Control::Close;
+        m_Batch.Ellipse(c, r, r, held ? SDL_Color{200, 200, 210, 255} : SDL_Color{245, 245, 248, 255}, 32);
+        const float arm = r * 0.42f, t = std::max(2.f, r * 0.12f);
+        for (float sign : {1.f, -1.f}) {
+            const Vector2 a{c.x - arm, c.y - sign * arm}, b{c.x + arm, c.y + sign * arm};
+            const Vector2 n{sign * t * 0.7071f, t * 0.7071f};
+            m_Batch.Quad({a.x - n.x, a.y + n.y}, {b.x - n.x, b.y + n.y}, {b.x + n.x, b.y - n.y}, {a.x + n.x, a.y - n.y},
+                         {30, 30, 40, 255});
+        }
+    }
+    m_Batch.Flush(raster);
+
+    const float unit = std::min(card.w, card.h);
+    DrawText(raster, text, view.name.substr(0, 1), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
+    DrawText(raster, text, view.title, static_cast<int>(unit * 0.045f), card.x + card.w / 2, card.y + card.h * 0.08f,
+             {255, 255, 255, 220}, false);
+    DrawText(raster, text, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.70f, {30, 30, 44, 255});
+    DrawText(raster, text, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.78f,
+             {110, 110, 128, 255}, false);
+    DrawText(raster, text, "Install", static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
+             {255, 255, 255, 255});
+    if (!view.closeShown)
+        DrawText(raster, text, std::to_string(view.secondsLeft), static_cast<int>(r * 0.9f), c.x, c.y, {255, 255, 255, 255});
+    else
+        DrawText(raster, text, "Esc / B", static_cast<int>(std::max(11.f, r * 0.42f)), c.x, close.y + close.h + r * 0.45f,
+                 {200, 200, 215, 255}, false);
+    if (!view.rewardText.empty())
+        DrawText(raster, text, view.rewardText, static_cast<int>(unit * 0.05f), w / 2, std::max(card.y * 0.5f, unit * 0.04f),
+                 {255, 220, 120, 255});
+}
+
+void Overlays::PaintPulse(Raster& raster) {
+    const float w = static_cast<float>(raster.Width()), h = static_cast<float>(raster.Height());
+    // A thin glow inside each edge, fading inwards: nested rects.
+    const float edge = std::max(6.f, h * 0.018f);
+    const auto a = static_cast<uint8_t>(110 * m_Pulse);
+    for (int i = 0; i < 4; ++i) {
+        const float d = edge * static_cast<float>(i) / 4, t = edge / 4;
+        const uint32_t c = Raster::Pack(255, 255, 255, static_cast<uint8_t>(a * (4 - i) / 4));
+        raster.Rect(d, d, w - 2 * d, t, c);
+        raster.Rect(d, h - d - t, w - 2 * d, t, c);
+        raster.Rect(d, d + t, t, h - 2 * d - 2 * t, c);
+        raster.Rect(w - d - t, d + t, t, h - 2 * d - 2 * t, c);
     }
 }
 

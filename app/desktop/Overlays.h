@@ -1,10 +1,10 @@
 #pragma once
-#include <SDL.h>
+#include <optional>
+#include <string>
 
-#include <vector>
-
+#include "app/AdvertLayout.h"
 #include "app/desktop/GeometryBatch.h"
-#include "engine/core/Event.h"
+#include "platform/AdvertDisplay.h"
 
 namespace Engine {
 class Runtime;
@@ -16,34 +16,40 @@ class Raster;
 class TextCache;
 
 // What a phone shows outside the game's own canvases: a short glow along the screen edges for
-// each haptic pulse the vibration switch lets through, and the adverts the SDK displays
-// (full screen with a countdown and a close control, or a strip for the banner).
+// each haptic pulse the vibration switch lets through, and the adverts of the platform's advert
+// display, drawn where AdvertLayout puts their controls (the same rects the fingers press).
+// It keeps no advert state of its own: each picture is drawn from what the display shows then,
+// its countdown on the engine clock.
 class Overlays {
 public:
-    enum class Advert { None, Interstitial, Rewarded };
+    // The advert layer as it is to be drawn now.
+    struct AdvertView {
+        std::optional<Platform::AdvertDisplay::Kind> fullScreen;
+        std::string title;        // "Advertisement" or "Rewarded video"
+        std::string name;         // the creative's name, or the unit's, or the placement's
+        std::string detail;       // network, unit and placement
+        int secondsLeft = 0;      // on the countdown, rounded up; 0 once the close control shows
+        float elapsed = 1;        // 0..1 of the wait before the close control
+        bool closeShown = false;
+        std::string rewardText;   // "Reward in N s" while a rewarded video counts down
+        bool banner = false;
+        std::string bannerText;
+        AdvertLayout::Control held = AdvertLayout::Control::None;
+    };
+    static AdvertView ViewOf(const Engine::Runtime& runtime);
 
-    // Follows what the platform's advert display shows.
-    void Attach(Engine::Runtime& runtime);
+    // Once per step: the haptic pulses of that step.
     void Update(Engine::Runtime& runtime);
-    // Takes a click on the advert's close control (the display hears it); true when the event was used.
-    bool HandleClick(const SDL_Event& event, Engine::Vector2 windowSize, Engine::Runtime& runtime);
-    void Paint(Raster& raster, TextCache& text, double now);
-
-    Advert ShownAdvert() const { return m_Advert; }
-    bool BannerShown() const { return m_Banner; }
+    void Paint(const Engine::Runtime& runtime, Raster& raster, TextCache& text);
 
 private:
-    void Show(Advert advert);
-    SDL_FRect CloseRect(Engine::Vector2 screen) const;
+    void PaintFullScreen(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text);
+    void PaintBanner(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text);
+    void PaintPulse(Raster& raster);
 
-    std::vector<Engine::Subscription> m_Subscriptions;
-    Advert m_Advert = Advert::None;
-    bool m_Banner = false;
-    double m_AdvertStart = -1;  // set at the first paint
-    double m_Now = 0;
-    float m_Pulse = 0;          // 0..1, fades out over a few frames
+    float m_Pulse = 0;  // 0..1, fades out over a few frames
     GeometryBatch m_Batch;
-    Engine::Vector2 m_LastScreen{1280, 720};
+    Engine::Vector2 m_Scale{1, 1};  // raster pixels per screen pixel
 };
 
 }  // namespace Salon::Desktop

@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
+#include "platform/AdvertViewer.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -27,6 +28,8 @@ std::unique_ptr<Engine::Runtime> StartSession(const char* executable, const Opti
     auto runtime = CreateEngineForRun(executable, options, error);
     if (!runtime) return nullptr;
     if (auto* ui = runtime->GetSystem<Engine::UISystem>()) ui->SetScreenSize(screenSize);
+    // The player at the window watches the adverts, or the autopilot when it plays.
+    if (auto* viewer = runtime->GetSystem<Platform::AdvertViewer>()) viewer->SetEnabled(false);
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
     if (options.autoplay) InstallAutopilot(*runtime);
     const int sceneIndex = options.scene.value_or(0);

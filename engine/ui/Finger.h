@@ -17,6 +17,7 @@ struct Finger {
     double downTime = 0;   // unscaled clock time of the press
     bool overUI = false;   // went down on a UI graphic that takes raycasts
     Ref<GameObject> uiObject;  // that graphic's object
+    bool cancelled = false;    // ended because something covered the screen, not lifted: no click
 
     bool IsDown() const { return phase != FingerPhase::Ended; }
 };

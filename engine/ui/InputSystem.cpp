@@ -8,9 +8,17 @@
 
 namespace Engine {
 
-void InputSystem::InjectFingerDown(int id, Vector2 p) { m_Queue.push_back({Kind::Down, id, p}); }
-void InputSystem::InjectFingerMove(int id, Vector2 p) { m_Queue.push_back({Kind::Move, id, p}); }
-void InputSystem::InjectFingerUp(int id, Vector2 p) { m_Queue.push_back({Kind::Up, id, p}); }
+void InputSystem::Inject(const FingerEvent& event) {
+    bool taken = false;
+    OnInjected.Invoke(event, taken);
+    if (!taken) m_Queue.push_back({event});
+}
+
+void InputSystem::CancelFingers() {
+    m_Queue.clear();
+    for (const Finger& finger : m_Fingers)
+        if (finger.IsDown()) m_Queue.push_back({{FingerEvent::Kind::Up, finger.id, finger.position}, true});
+}
 
 const Finger* InputSystem::FindFinger(int id) const {
     auto it = std::find_if(m_Fingers.begin(), m_Fingers.end(), [id](const Finger& f) { return f.id == id; });
@@ -19,10 +27,11 @@ const Finger* InputSystem::FindFinger(int id) const {
 
 Finger* InputSystem::Find(int id) { return const_cast<Finger*>(FindFinger(id)); }
 
-bool InputSystem::Apply(const Injected& e, double now) {
+bool InputSystem::Apply(const Injected& injected, double now) {
+    const FingerEvent& e = injected.event;
     Finger* finger = Find(e.id);
     switch (e.kind) {
-        case Kind::Down: {
+        case FingerEvent::Kind::Down: {
             if (finger && finger->phase == FingerPhase::Ended) return false;  // the id comes back next frame
             if (finger) {
                 Log::Warning("InputSystem: finger {} went down twice; taken as a move", e.id);
@@ -37,14 +46,15 @@ bool InputSystem::Apply(const Injected& e, double now) {
             m_FramePositions.push_back(e.position);
             return true;
         }
-        case Kind::Move:
+        case FingerEvent::Kind::Move:
             if (finger && finger->phase != FingerPhase::Ended) finger->position = e.position;
             return true;
-        case Kind::Up:
+        case FingerEvent::Kind::Up:
             if (!finger || finger->phase == FingerPhase::Ended) return true;
             if (finger->phase == FingerPhase::Began) return false;  // every press is down for one frame at least
             finger->position = e.position;
             finger->phase = FingerPhase::Ended;
+            finger->cancelled = injected.cancel;
             return true;
     }
     return true;
@@ -68,8 +78,8 @@ void InputSystem::OnInput(Runtime& runtime) {
     std::vector<int> waiting;
     const double now = runtime.GetClock().UnscaledTime();
     for (const Injected& e : batch) {
-        if (std::find(waiting.begin(), waiting.end(), e.id) != waiting.end() || !Apply(e, now)) {
-            waiting.push_back(e.id);
+        if (std::find(waiting.begin(), waiting.end(), e.event.id) != waiting.end() || !Apply(e, now)) {
+            waiting.push_back(e.event.id);
             m_Queue.push_back(e);
         }
     }

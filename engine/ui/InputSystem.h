@@ -14,9 +14,24 @@ namespace Engine {
 // The injection calls are for the main thread, between frames.
 class InputSystem : public System {
 public:
-    void InjectFingerDown(int id, Vector2 screenPosition);
-    void InjectFingerMove(int id, Vector2 screenPosition);
-    void InjectFingerUp(int id, Vector2 screenPosition);
+    // One injected finger event, as a layer above the game sees it.
+    struct FingerEvent {
+        enum class Kind { Down, Move, Up };
+        Kind kind = Kind::Down;
+        int id = 0;
+        Vector2 position;
+    };
+
+    void InjectFingerDown(int id, Vector2 screenPosition) { Inject({FingerEvent::Kind::Down, id, screenPosition}); }
+    void InjectFingerMove(int id, Vector2 screenPosition) { Inject({FingerEvent::Kind::Move, id, screenPosition}); }
+    void InjectFingerUp(int id, Vector2 screenPosition) { Inject({FingerEvent::Kind::Up, id, screenPosition}); }
+    // Every finger event, whoever injects it (the front-end, the autopilot, a replay), passes a
+    // layer drawn above the game (an advert, a system dialog) first: a handler that sets `taken`
+    // keeps the event from the game.
+    Event<const FingerEvent&, bool&> OnInjected;
+    // Ends every finger the game holds, without a click, and drops what is queued: something now
+    // covers the screen. The fingers end in the next input phase.
+    void CancelFingers();
     // A mouse pointer over the screen with no button down; none when it leaves.
     void InjectHover(std::optional<Vector2> screenPosition) { m_Hover = screenPosition; }
 
@@ -33,14 +48,13 @@ public:
     void OnInput(Runtime& runtime) override;
 
 private:
-    enum class Kind { Down, Move, Up };
     struct Injected {
-        Kind kind;
-        int id;
-        Vector2 position;
+        FingerEvent event;
+        bool cancel = false;  // an Up that ends the finger without a click
     };
+    void Inject(const FingerEvent& event);
     // Applies one event; false when it has to wait for the next frame.
-    bool Apply(const Injected& event, double now);
+    bool Apply(const Injected& injected, double now);
     Finger* Find(int id);
 
     std::vector<Injected> m_Queue;

@@ -148,7 +148,7 @@ void UISystem::ProcessPointers(std::vector<Finger>& fingers, std::optional<Vecto
             if (press == m_Presses.end()) continue;
             Ref<Selectable> target = press->target;
             m_Presses.erase(press);
-            if (target && FindSelectable(HitTest(finger.position).object) == target.Get()) {
+            if (target && !finger.cancelled && FindSelectable(HitTest(finger.position).object) == target.Get()) {
                 target->OnPointerClick();
                 BuildDrawList();  // the click may have changed the UI
             }

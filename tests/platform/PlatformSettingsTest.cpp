@@ -198,4 +198,38 @@ TEST(PlatformSettings, AttributionMessagingAndOpenerSections) {
     }
 }
 
+// The simulated viewer's section: the shipped defaults, each mode by name, and a bad value back at
+// its default with the key named.
+TEST(PlatformSettings, TheViewerSectionNamesItsModesAndRefusesBadValues) {
+    using Mode = Platform::ViewerSettings::Mode;
+    struct Case {
+        const char* layer;
+        Mode mode;
+        double delay, rate;
+        const char* warned;  // none: no warning
+    };
+    const Case cases[] = {
+        {"{}", Mode::Watch, 0, 0, nullptr},
+        {R"({"viewer": {"mode": "closeEarly", "closeDelaySeconds": 1.5}})", Mode::CloseEarly, 1.5, 0, nullptr},
+        {R"({"viewer": {"mode": "click", "clickRate": 0.25}})", Mode::Click, 0, 0.25, nullptr},
+        {R"({"viewer": {"mode": "skip"}})", Mode::Watch, 0, 0, "'viewer.mode' is \"skip\""},
+        {R"({"viewer": {"closeDelaySeconds": -2}})", Mode::Watch, 0, 0, "'viewer.closeDelaySeconds' is -2"},
+        {R"({"viewer": {"clickRate": 1.5}})", Mode::Watch, 0, 0, "'viewer.clickRate' is 1.5"},
+        {R"({"viewer": {"clickRate": "often"}})", Mode::Watch, 0, 0, "'viewer.clickRate' is \"often\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        LogCapture log;
+        const auto settings =
+            PlatformSettings::Load(std::filesystem::path(SALON_SOURCE_DIR) / "content", {}, json::parse(c.layer));
+        EXPECT_EQ(settings.viewer.mode, c.mode);
+        EXPECT_EQ(settings.viewer.closeDelaySeconds, c.delay);
+        EXPECT_EQ(settings.viewer.clickRate, c.rate);
+        if (c.warned)
+            EXPECT_TRUE(log.Has(LogLevel::Warning, {"the run's settings", c.warned, "its default is used"})) << log.All();
+        else
+            EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << log.All();
+    }
+}
+
 }  // namespace

@@ -61,6 +61,32 @@ TEST_F(PointerTest, ButtonClicksOnReleaseOverTheElementItWentDownOn) {
     }
 }
 
+// A layer above the game (an advert) takes the events it wants before the UI sees them, and a
+// cover over the screen ends the fingers the game held without the click their release would make.
+TEST_F(PointerTest, ALayerAboveTakesFingersAndACoverEndsHeldOnesWithoutAClick) {
+    std::vector<int> above;
+    Subscription layer = input.OnInjected.Subscribe([&](const InputSystem::FingerEvent& e, bool& taken) {
+        if (e.id != 5) return;
+        above.push_back(static_cast<int>(e.kind));
+        taken = true;
+    });
+    Tap(kInside, kInside, 5);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(above, (std::vector<int>{0, 2}));
+    Tap(kInside, kInside, 1);
+    EXPECT_EQ(clicks, 1) << "another finger still reaches the game";
+
+    input.InjectFingerDown(2, kInside);
+    rt.Step();
+    input.CancelFingers();
+    input.InjectFingerUp(2, kInside);  // a late release of the covered finger changes nothing
+    rt.Step();
+    EXPECT_TRUE(input.FindFinger(2) && input.FindFinger(2)->cancelled);
+    rt.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(input.Fingers().empty());
+}
+
 TEST_F(PointerTest, ClickComesOnTheFrameTheFingerEnds) {
     input.InjectFingerDown(1, kInside);
     input.InjectFingerUp(1, kInside);  // a tap shorter than a frame still spans two
