@@ -174,8 +174,8 @@ void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layou
     DrawText(raster, text, view.name.substr(0, 1), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
     DrawText(raster, text, view.title, static_cast<int>(unit * 0.045f), card.x + card.w / 2, card.y + card.h * 0.08f,
              {255, 255, 255, 220}, false);
-    DrawText(raster, text, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.70f, {30, 30, 44, 255});
-    DrawText(raster, text, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.78f,
+    DrawText(raster, text, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.685f, {30, 30, 44, 255});
+    DrawText(raster, text, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.76f,
              {110, 110, 128, 255}, false);
     DrawText(raster, text, "Install", static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
              {255, 255, 255, 255});
