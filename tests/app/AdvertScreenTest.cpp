@@ -498,10 +498,8 @@ private:
 
 // The same in a real window on an X server: the picture is read back from the window's renderer
 // and the click goes through SDL's own event queue, as the window's loop takes it.
-TEST(AdvertScreen, UnderXvfbAScreenshotMidAdvertShowsTheOverlayAndAClickOnItsCloseEndsIt) {
-    XvfbServer server;
-    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
-    setenv("DISPLAY", server.Display().c_str(), 1);
+void PlayInAWindow(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("Salon", 0, 0, kW, kH, 0);
@@ -537,6 +535,22 @@ TEST(AdvertScreen, UnderXvfbAScreenshotMidAdvertShowsTheOverlayAndAClickOnItsClo
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+}
+
+TEST(AdvertScreen, UnderXvfbAScreenshotMidAdvertShowsTheOverlayAndAClickOnItsCloseEndsIt) {
+    XvfbServer server;
+    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    // The window plays in a child process: the X and D-Bus client libraries keep memory until
+    // their process ends, which the leak checker would report at this one's end.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayInAWindow(server.Display());
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window's part failed (its messages are above)";
 }
 
 }  // namespace

@@ -3,20 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "platform/AdvertDisplay.h"
+#include "tests/platform/PauseListener.h"
 
 namespace {
 
 using Platform::AdvertDisplay;
 using Kind = AdvertDisplay::Kind;
-
-// Hears the application's pause and resume, as every component does.
-struct PauseListener : Engine::Component {
-    std::vector<bool>* heard = nullptr;
-    void OnApplicationPause(bool paused) override { heard->push_back(paused); }
-};
+using PlatformTest::PauseListener;
 
 // What a viewer and the advert side hear, one line per event.
 struct Listener {

@@ -2,20 +2,16 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/ApplicationPause.h"
+#include "tests/platform/PauseListener.h"
 
 namespace {
 
 using Platform::ApplicationPause;
+using PlatformTest::PauseListener;
 using Reason = ApplicationPause::Reason;
-
-struct PauseListener : Engine::Component {
-    std::vector<bool>* heard = nullptr;
-    void OnApplicationPause(bool paused) override { heard->push_back(paused); }
-};
 
 // The window minimised while an advert shows, restored before it goes, or the other way round:
 // the game hears one pause and one resume, the resume only once nothing covers it.
