@@ -2,15 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/EventJournal.h"
 #include "engine/services/PlatformBridge.h"
-#include "engine/storage/AtomicFile.h"
+#include "platform/InstallationId.h"
 
 namespace Platform {
 
@@ -19,28 +17,11 @@ namespace {
 // Only the last four characters: enough to tell identifiers apart in a log.
 std::string Masked(const std::string& id) { return id.size() <= 4 ? "****" : "****" + id.substr(id.size() - 4); }
 
-bool LooksLikeId(const std::string& text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const char c = text[i];
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
-std::string NewId(Engine::Random& random) {
-    std::string id;
-    char part[3];
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
-        unsigned byte = static_cast<unsigned>(random.NextU64() & 0xff);
-        if (i == 6) byte = (byte & 0x0f) | 0x40;  // version 4
-        if (i == 8) byte = (byte & 0x3f) | 0x80;  // variant 1
-        std::snprintf(part, sizeof part, "%02x", byte);
-        id += part;
-    }
-    return id;
+// 32 kept hexadecimal digits in the 8-4-4-4-12 groups of an advertising identifier.
+std::string Grouped(const std::string& digits) {
+    if (digits.size() != 32) return digits;
+    return digits.substr(0, 8) + "-" + digits.substr(8, 4) + "-" + digits.substr(12, 4) + "-" + digits.substr(16, 4) +
+           "-" + digits.substr(20);
 }
 
 }  // namespace
@@ -126,21 +107,7 @@ size_t NativeAdvertisements::RequestCount() const {
 }
 
 std::string NativeAdvertisements::AdvertisingId() {
-    const auto& dir = m_Runtime.Config().dataDirectory;
-    Engine::AtomicFile file((dir.empty() ? std::filesystem::current_path() : dir) / ID_FILE);
-    Engine::ReadResult read = file.Read();
-    std::string kept = read.bytes.substr(0, read.bytes.find('\n'));
-    if (read.status == Engine::ReadStatus::Ok && LooksLikeId(kept)) return kept;
-    if (read.status != Engine::ReadStatus::Missing)
-        Engine::Log::Warning("{}: {} is unreadable or damaged; a new identifier is made", CLASS_NAME, file.Path().string());
-    // Its own generator, seeded from the run's seed, so that making the identifier leaves the
-    // game's random sequence as it was.
-    Engine::Random random(m_Runtime.Config().seed ^ 0x61647665727469ULL);
-    std::string id = NewId(random);
-    std::string error;
-    if (!file.Write(id + "\n", false, error))
-        Engine::Log::Warning("{}: cannot keep the identifier ({}); it lasts this run only", CLASS_NAME, error);
-    return id;
+    return Grouped(InstallationId::ReadOrCreate(m_Runtime, ID_FILE, 32));
 }
 
 void NativeAdvertisements::OnUpdate(Engine::Runtime& runtime) {

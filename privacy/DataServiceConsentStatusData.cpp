@@ -45,7 +45,9 @@ Data::IDataService* DataServiceConsentStatusData::Validated() {
 
 void DataServiceConsentStatusData::WaitForInitialization(std::function<void()> done) {
     Data::IDataService* data = Core::GetService<Data::IDataService>();
-    if (!data || data->IsContainerInitialized(data->DefaultLocalContainerKey())) {
+    // Without a container to wait for, reads and writes report why they do nothing.
+    if (!data || data->DefaultLocalContainerKey().empty() ||
+        data->IsContainerInitialized(data->DefaultLocalContainerKey())) {
         done();
         return;
     }

@@ -111,16 +111,9 @@ TEST(NativeAdvertisements, TheIdentifierIsKeptPerInstallation) {
         first = world.standIn->AdvertisingId();
     }
     ASSERT_EQ(first.size(), 36u);
+    EXPECT_EQ(first[8], '-');
     AdvertisementsWorld again(data, {}, 99);  // another seed, the same installation
     EXPECT_EQ(again.standIn->AdvertisingId(), first);
-
-    data.Write(NativeAdvertisements::ID_FILE, "garbage");
-    Fixtures::LogCapture log;
-    AdvertisementsWorld damaged(data, {}, 1);
-    const std::string remade = damaged.standIn->AdvertisingId();
-    EXPECT_EQ(remade.size(), 36u);
-    EXPECT_TRUE(log.Has(Engine::LogLevel::Warning, {"damaged"}));
-    EXPECT_EQ(damaged.standIn->AdvertisingId(), remade);
 }
 
 TEST(NativeAdvertisements, AnAnswerFromTheWorkerThreadArrivesOnTheMainThread) {

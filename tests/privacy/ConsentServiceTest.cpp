@@ -370,6 +370,18 @@ TEST(ConsentServiceStart, ALateContainerInitialisationHoldsTheAutomaticAskUntilI
     EXPECT_EQ(world.Interface()->GetConsentStatus(PP), ConsentStatus::Granted);
 }
 
+TEST(ConsentServiceStart, WithoutADefaultContainerKeyStatusesReadUnknownAndTheAskGoesOn) {
+    WorldOptions options = Scripted(nlohmann::json::array({Row(1, "ScriptedView1", true)}));
+    options.dataContainerKey = "";
+    LogCapture log;
+    ConsentWorld world(options);
+    world.Step(5);
+    EXPECT_EQ(ShownViews(world.Script()), std::vector<std::string>{"ScriptedView1"});  // no wait for a container
+    EXPECT_EQ(world.Interface()->GetConsentStatus(PP), ConsentStatus::Unknown);
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"DataServiceConsentStatusData requires 'DefaultLocalContainerKey' to be set. "
+                                          "Setting/Getting status of consents will not work."}));
+}
+
 TEST(ConsentServiceStart, WithoutAnAdvertisingIdentifierSourceItsStatusStaysUnknown) {
     WorldOptions options = Scripted(nlohmann::json::array({Row(1, "ScriptedView1")}));
     options.registerConsentTypes = false;

@@ -111,6 +111,7 @@ struct WorldOptions {
     std::optional<nlohmann::json> node = Node();  // none: no "consent" node at all
     bool dataService = true;
     bool dataServiceFirst = true;  // false: the consent service starts before the data service
+    std::optional<std::string> dataContainerKey;  // the data service's default local container
     bool advertisingStandIn = true;
     Platform::AdvertisingIdSettings advertisingId{};
     Answer answer = Answer::Granted;
@@ -168,10 +169,19 @@ private:
         types.Register<ScriptedView<1>>(ScriptedView<1>::Name()).Derives<Vestra::Privacy::IConsentView>();
         types.Register<ScriptedView<2>>(ScriptedView<2>::Name()).Derives<Vestra::Privacy::IConsentView>();
         types.Register<ScriptedView<3>>(ScriptedView<3>::Name()).Derives<Vestra::Privacy::IConsentView>();
-        if (m_Options.dataService && m_Options.dataServiceFirst) m_Core->Install<Vestra::Data::DataService>();
+        if (m_Options.dataService && m_Options.dataServiceFirst) InstallDataService();
         m_Core->Install<ConsentService>().As<Vestra::Privacy::IConsentService>();
-        if (m_Options.dataService && !m_Options.dataServiceFirst) m_Core->Install<Vestra::Data::DataService>();
+        if (m_Options.dataService && !m_Options.dataServiceFirst) InstallDataService();
         m_Core->Initialize();
+    }
+
+    void InstallDataService() {
+        auto installer = m_Core->Install<Vestra::Data::DataService>();
+        if (!m_Options.dataContainerKey) return;
+        installer.Factory([this](Vestra::Core&) {
+            return std::make_unique<Vestra::Data::DataService>(m_Data.Path() / Vestra::Data::DataService::FOLDER,
+                                                               m_Runtime->MainThread(), *m_Options.dataContainerKey);
+        });
     }
 
     WorldOptions m_Options;
