@@ -54,7 +54,7 @@ struct AdNetworkSettings {
 // call. A full-screen advert ends when the viewer closes it; a rewarded video earns its reward
 // once it has played to its closable time (the frame its close control shows, or the close if
 // that comes first), so a video closed early earns none. Every call, delay and callback is a
-// journal line ("ad_network_request", "ad_network_delay", "ad_network_callback").
+// journal line ("ad_network_request", "ad_network_delay", "ad_network_callback"), with the real time.
 class SimulatedAdNetwork : public Engine::System, public MediationSdk {
 public:
     using Kind = AdvertDisplay::Kind;

@@ -14,7 +14,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/StorageService.h"
 #include "engine/storage/Preferences.h"
-#include "platform/AdvertDisplay.h"
 #include "publisher_sdk/AdImpressionTracker.h"
 #include "publisher_sdk/AppLovinProvider.h"
 
@@ -24,20 +23,13 @@ using nlohmann::json;
 using Quillon::HyperCasual::AdImpressionTracker;
 using Quillon::HyperCasual::AppLovinProvider;
 
-// Closes each full-screen advert the frame its close control shows, as a patient viewer does.
-struct ClosingViewer : Engine::System {
-    void OnBeginFrame(Engine::Runtime& runtime) override {
-        if (auto* display = runtime.GetSystem<Platform::AdvertDisplay>(); display && display->CloseShown())
-            display->PressClose();
-    }
-};
-
 struct HourOfAdverts {
     std::string trace;
     std::string storedRevenue;
 };
 
-// A simulated hour of autoplay with adverts at fill 0.3: loads fail often and are retried.
+// A simulated hour of autoplay with adverts at fill 0.3: loads fail often and are retried, and
+// the autopilot closes each advert once its close control shows.
 HourOfAdverts PlayHour() {
     std::string error;
     auto script = Salon::ScenarioScript::Parse(json::parse(R"({"seed": 9,
@@ -49,7 +41,6 @@ HourOfAdverts PlayHour() {
     if (!script) return out;
     Salon::ScenarioConfig config;
     config.contentDirectory = std::filesystem::path(SALON_SOURCE_DIR) / "content";
-    config.onSession = [](Engine::Runtime& rt) { rt.AddSystem<ClosingViewer>(); };
     config.afterStep = [&](Engine::Runtime& rt, size_t) {
         out.storedRevenue =
             rt.RequireSystem<Engine::StorageService>("the test").GetPreferences().GetString(
