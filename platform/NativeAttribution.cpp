@@ -61,7 +61,9 @@ struct NativeAttribution::State {
         }
         auto* store = runtime.GetSystem<AnalyticsStore>();
         std::string error;
-        if (store) store->Record(SERVICE, name, *Engine::JsonText::Dump(parameters, error));
+        std::optional<std::string> text = Engine::JsonText::Dump(parameters, error);
+        if (!text) Engine::Log::Warning("{}: '{}' cannot be written ({}); its details are left out", CLASS_NAME, name, error);
+        if (store) store->Record(SERVICE, name, text.value_or("{}"));
     }
 
     std::string DeviceId() { return InstallationId::ReadOrCreate(runtime, DEVICE_ID_FILE, 32); }

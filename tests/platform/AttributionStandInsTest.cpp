@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/JsonText.h"
 #include "engine/core/Component.h"
 #include "engine/services/PlatformBridge.h"
 #include "platform/AddressOpener.h"
@@ -143,6 +144,17 @@ TEST(NativeAttribution, WhatItIsGivenIsStoredAndTheStoreClickOpensTheStorePage) 
                                                                          "market://details?id=com.other.game"}));
     EXPECT_EQ(w.fx.Runtime().GetSystem<Platform::AddressOpener>()->Opened(),
               std::vector<std::string>{"https://apps.example/store/apps/details?id=com.other.game"});
+}
+
+TEST(NativeAttribution, ParametersTooDeepToStoreLeaveOutTheClicksDetailsButNotTheClick) {
+    AttributionWorld w;
+    w.Start();
+    w.InitAndStart(true);
+    const int depth = Engine::JsonText::kMaxDepth;
+    w.Call("attributeAndOpenStore", {"com.other.game", "", std::string(depth, '[') + std::string(depth, ']')});
+    const auto click = w.fx.Store().Query(NativeAttribution::SERVICE, "open_store_click");
+    ASSERT_EQ(click.size(), 1u);
+    EXPECT_EQ(click[0].parameters, json::object());
 }
 
 TEST(NativeAttribution, ItsDeviceIdAndThePushTokenAreKeptPerInstallation) {
