@@ -14,6 +14,7 @@
 #include "core/IDataService.h"
 #include "core/ISceneHostService.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/StorageService.h"
 #include "engine/ui/Image.h"
 #include "fixtures/TempDir.h"
 #include "foundation/ABTestManager.h"
@@ -176,6 +177,35 @@ TEST(PublisherFramework, AttributionStartsWithTheSdkAndAPushTokenThatComesLaterR
     // analytics answer that follows it.
     EXPECT_EQ(seen, (std::vector<std::string>{"setAdditionalData", "getDeviceId", "setConsent", "initSDK", "startSDK",
                                               "push_token_received", "updateServerUninstallToken"}));
+}
+
+TEST(PublisherFramework, TheConsentAnswerDecidesWhatAttributionSharesAndLearns) {
+    struct Case {
+        const char* answer;
+        bool shared;
+        const char* adSource;  // the preference after 12 s; "" = none
+    };
+    const Case cases[] = {{"granted", true, "net"}, {"denied", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ShippedGame game;
+        size_t appsflyerEvents = 0;
+        std::string adSource = "(not read)";
+        game.config.afterStep = [&](Engine::Runtime& rt, size_t) {
+            appsflyerEvents = rt.GetSystem<Platform::AnalyticsStore>()->Count("appsflyer");
+            adSource = rt.GetSystem<Engine::StorageService>()->GetPreferences().GetString("OrvexSDK_ad_source");
+        };
+        const auto events = game.Play({{"settings",
+                                        {{"consent", {{"answer", c.answer}}},
+                                         {"attribution", {{"conversion", "nonOrganic"}, {"mediaSource", "net"}}}}},
+                                       {"steps", json::parse(R"([{"wait": 12}])")}});
+        EXPECT_EQ(appsflyerEvents > 0, c.shared);
+        EXPECT_EQ(adSource, c.adSource);
+        // Without consent no conversion request leaves, so the provider's time-out releases what waits.
+        size_t timeouts = 0;
+        for (const json& e : events) timeouts += e.value("event", "") == "attribution_timeout";
+        EXPECT_EQ(timeouts, c.shared ? 0u : 1u);
+    }
 }
 
 }  // namespace
