@@ -37,6 +37,7 @@
 #include "engine/ui/UISystem.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AdvertViewer.h"
+#include "privacy/ConsentDialog.h"
 #include "salon/PlayerController.h"
 
 namespace {
@@ -321,7 +322,7 @@ TEST(AdvertScreen, AWindowSessionWithAnAdvertClosedReplaysToTheSameState) {
         DesktopInput input;
         input.NoteScreen(*rt, {kW, kH});
         size_t cursor = 0;
-        Vector3 atShow;
+        Vector3 atStart, atShow, atClose;
         for (int64_t f = rt->GetClock().FrameCount(); f < 500; ++f) {
             if (rt->GetClock().FrameCount() == kShowAt)
                 display->Show({.kind = Kind::Interstitial, .unitId = "int-unit", .closableAfter = 1});
@@ -329,8 +330,15 @@ TEST(AdvertScreen, AWindowSessionWithAnAdvertClosedReplaysToTheSameState) {
                 DesktopInput::Replay(*rt, *replay, cursor);
             } else {
                 auto feed = [&](Uint32 type, Vector2 p) { input.Handle(MouseEvent(type, p), *rt, {kW, kH}); };
-                if (f == 60) feed(SDL_MOUSEBUTTONDOWN, WindowPixel({kW / 2.f, kH * 0.25f}));  // the play control
-                if (f == 63) feed(SDL_MOUSEBUTTONUP, WindowPixel({kW / 2.f, kH * 0.25f}));
+                // A fresh game asks for consent first: the player accepts, then presses the play control.
+                if (f == 60 || f == 63) {
+                    Engine::GameObject* accept = rt->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+                    EXPECT_TRUE(accept);
+                    if (accept) feed(f == 60 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+                                     WindowPixel(accept->GetComponent<Engine::RectTransform>()->GetWorldRect().Center()));
+                }
+                if (f == 70) feed(SDL_MOUSEBUTTONDOWN, WindowPixel({kW / 2.f, kH * 0.25f}));
+                if (f == 73) feed(SDL_MOUSEBUTTONUP, WindowPixel({kW / 2.f, kH * 0.25f}));
                 if (f == 120) feed(SDL_MOUSEBUTTONDOWN, {640, 500});
                 if (f > 120 && f < 330) feed(SDL_MOUSEMOTION, {640.f + static_cast<float>(std::min<int64_t>(f - 120, 40)) * 3, 440});
                 if (f == 330) feed(SDL_MOUSEBUTTONUP, {760, 440});
@@ -345,12 +353,14 @@ TEST(AdvertScreen, AWindowSessionWithAnAdvertClosedReplaysToTheSameState) {
             auto* player = Tarvo::Tech::PlayerController::Instance();
             if (!player) continue;
             const Vector3 p = player->GetGameObject().GetTransform().Position();
+            if (rt->GetClock().FrameCount() == 110) atStart = p;
             if (rt->GetClock().FrameCount() == kShowAt + 5) atShow = p;
-            if (rt->GetClock().FrameCount() == 335) {
-                EXPECT_LT(Vector3::Distance(p, atShow), 0.05f) << "the drag under the advert walked the player";
-            }
+            if (rt->GetClock().FrameCount() == 335) atClose = p;
             end.player = p;
         }
+        EXPECT_GT(Vector3::Distance(atShow, atStart), 0.5f) << "the drag walks the player before the advert";
+        EXPECT_LT(Vector3::Distance(atClose, atShow), 0.05f) << "the drag under the advert walked the player";
+        EXPECT_GT(Vector3::Distance(end.player, atClose), 0.5f) << "a new drag after the advert walks again";
         if (!replay) Salon::Desktop::SaveRecordedInput(input.Recorded(), file, options.seed);
         rt->Quit();
         return end;
