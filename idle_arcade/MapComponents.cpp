@@ -57,7 +57,7 @@ void RegisterMapComponents(Engine::ComponentRegistry& registry) {
         .Field("m_ReductionSpeed", &MapTileUnlockTrigger::m_ReductionSpeed)
         .Field("m_ReductionTime", &MapTileUnlockTrigger::m_ReductionTime)
         .Field("m_Interval", &MapTileUnlockTrigger::m_Interval);
-    registry.Register<UnlockUI>("UnlockUI").Field("CoinTMP", &UnlockUI::CoinTMP);
+    registry.Register<UnlockUI>("UnlockUI").Field("CoinTMP", &UnlockUI::CoinTMP).Field("CoinIcon", &UnlockUI::CoinIcon);
     registry.Register<MapManager>("MapManager").Field("MapTiles", &MapManager::MapTiles);
     registry.Register<MapMaker>("MapMaker")
         .Field("m_MapObjectAsset", &MapMaker::m_MapObjectAsset)

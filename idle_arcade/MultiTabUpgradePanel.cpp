@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/RecordReader.h"
+#include "engine/ui/InputSystem.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradeMultiTabBrain.h"
 #include "screens/CameraSwitcher.h"
@@ -15,9 +16,15 @@ UpgradeMultiTabBrain* MultiTabUpgradePanel::Brain() {
 
 void MultiTabUpgradePanel::OnEnable() {
     if (m_CloseButton) m_OnClose = m_CloseButton->OnClick.Subscribe([this] { HandleCloseBtnClick(); });
+    m_OnEscape = Engine::InputSystem::OnEscape(GetRuntime(), [this] {
+        if (m_PopupParent && m_PopupParent->ActiveSelf()) HandleCloseBtnClick();
+    });
 }
 
-void MultiTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
+void MultiTabUpgradePanel::OnDisable() {
+    m_OnClose.Unsubscribe();
+    m_OnEscape.Unsubscribe();
+}
 
 void MultiTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
     m_UpgradeManager = upgradeManager;

@@ -56,6 +56,7 @@ public:
 
 private:
     Engine::Subscription m_OnClose;
+    Engine::Subscription m_OnEscape;  // the back control closes the open panel
 };
 
 }  // namespace Tarvo::Tech::IdleArcade

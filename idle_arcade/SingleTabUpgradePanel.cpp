@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/UpgradeItemUI.h"
+#include "engine/ui/InputSystem.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
 
@@ -14,9 +15,15 @@ namespace Tarvo::Tech::IdleArcade {
 
 void SingleTabUpgradePanel::OnEnable() {
     if (m_CloseButton) m_OnClose = m_CloseButton->OnClick.Subscribe([this] { HandleCloseBtnClick(); });
+    m_OnEscape = Engine::InputSystem::OnEscape(GetRuntime(), [this] {
+        if (m_PopupParent && m_PopupParent->ActiveSelf()) HandleCloseBtnClick();
+    });
 }
 
-void SingleTabUpgradePanel::OnDisable() { m_OnClose.Unsubscribe(); }
+void SingleTabUpgradePanel::OnDisable() {
+    m_OnClose.Unsubscribe();
+    m_OnEscape.Unsubscribe();
+}
 
 void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
     m_UpgradeManager = upgradeManager;
@@ -45,7 +52,7 @@ void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
         item->Upgradable = config.Upgradable;
         if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
         if (item->IconPlaceholder) item->IconPlaceholder->m_Sprite = config.Icon;
-        item->Refresh(balance, true);
+        item->Refresh(balance);
         m_ItemsInPanel.emplace_back(item);
     }
 }
@@ -53,7 +60,7 @@ void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
 void SingleTabUpgradePanel::CheckButtons() {
     const int balance = m_CurrencyManager ? m_CurrencyManager->GetCurrencyCount(Currency::COINS) : 0;
     for (auto& item : m_ItemsInPanel)
-        if (item) item->Refresh(balance, true);
+        if (item) item->Refresh(balance);
 }
 
 void SingleTabUpgradePanel::OnUpgrade(Upgradable /*upgradable*/) { CheckButtons(); }

@@ -53,6 +53,7 @@ private:
     Engine::Subscription m_OnUpgrade;
     Engine::Subscription m_OnBalance;
     Engine::Subscription m_OnClose;
+    Engine::Subscription m_OnEscape;  // the back control closes the open panel
 };
 
 }  // namespace Tarvo::Tech::IdleArcade

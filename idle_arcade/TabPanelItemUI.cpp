@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "idle_arcade/UpgradeMultiTabBrain.h"
+#include "foundation/Constants.h"
 #include "idle_arcade/UpgradePurchase.h"
+#include "monetisation/AdsManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -39,21 +41,53 @@ TabPanelItemUI::Offer TabPanelItemUI::ShownOffer() const {
     return Offer::Complete;
 }
 
-void TabPanelItemUI::Show(Offer offer, bool coinInteractable) {
+void TabPanelItemUI::Show(Offer offer, bool coinInteractable, const std::string& coinLabel) {
     SetShown(CoinButton, offer == Offer::Coins);
     SetShown(RVButton, offer == Offer::Rewarded);
     SetShown(AvailableButton, offer == Offer::Complete);
     if (CoinButton) CoinButton->m_Interactable = offer == Offer::Coins && coinInteractable;
+    if (CoinButtonLabel) CoinButtonLabel->m_Text = coinLabel;
+    m_FollowsAdverts = false;
 }
 
-// A complete item (negative price) offers nothing to buy; otherwise coins only above the price.
+void TabPanelItemUI::ShowCapped(int minLevel) { Show(Offer::Coins, false, CapText(minLevel)); }
+
+bool TabPanelItemUI::RewardedReady() const {
+    AdsManager* ads = UpgradePurchase::Ads();
+    return ads && ads->IsRewardedAdReady(UpgradePurchase::RewardedPlacement(ThisUpgradable));
+}
+
+// A complete item (negative price) offers nothing to buy; otherwise coins only above the price,
+// else the advert while one is ready, else the coin button greyed for want of coins.
 void TabPanelItemUI::PaintOffer(int availableCurrency, int cost) {
-    if (!UpgradePurchase::IsForSale(cost))
+    m_PaintedBalance = availableCurrency;
+    m_PaintedCost = cost;
+    if (!UpgradePurchase::IsForSale(cost)) {
         Show(Offer::Complete, false);
-    else if (UpgradePurchase::CanPayMoreThan(cost, availableCurrency))
+        return;
+    }
+    if (UpgradePurchase::CanPayMoreThan(cost, availableCurrency)) {
         Show(Offer::Coins, true);
-    else
+        return;
+    }
+    const bool ready = RewardedReady();
+    if (ready)
         Show(Offer::Rewarded, false);
+    else
+        Show(Offer::Coins, false, kTooFewCoinsText);
+    m_FollowsAdverts = true;
+    m_AdvertWasReady = ready;
+}
+
+void TabPanelItemUI::Update() {
+    // Adverts load and get used up while the panel is open.
+    if (m_FollowsAdverts && RewardedReady() != m_AdvertWasReady) PaintOffer(m_PaintedBalance, m_PaintedCost);
+}
+
+void TabPanelItemUI::SetCost(int costOfNextUpgrade) {
+    const bool forSale = UpgradePurchase::IsForSale(costOfNextUpgrade);
+    if (CostTM) CostTM->m_Text = forSale ? Constants::GetCointCountAsString(static_cast<float>(costOfNextUpgrade)) : "MAX";
+    if (CostIcon) CostIcon->GetGameObject().SetActive(forSale);
 }
 
 void TabPanelItemUI::SetIconForLevel(int level) {
@@ -77,8 +111,7 @@ void TabPanelItemUI::PaintWithLevels(int availableCurrency, int costOfNextUpgrad
 }
 
 void TabPanelItemUI::PaintWithoutLevels(int availableCurrency, int costOfNextUpgrade) {
-    if (CostTM)
-        CostTM->m_Text = UpgradePurchase::IsForSale(costOfNextUpgrade) ? std::to_string(costOfNextUpgrade) + "$" : "MAX";
+    SetCost(costOfNextUpgrade);
     if (m_ProgressBar) m_ProgressBar->GetGameObject().SetActive(false);
     SetIconForLevel(CurrentLevelForUpgradable);
     PaintOffer(availableCurrency, costOfNextUpgrade);
@@ -88,7 +121,7 @@ void TabPanelItemUI::SetMinLevels(int minLevel, int maxLevelsForEachItem) {
     if (IsComplete()) return;
     const int n = maxLevelsForEachItem < 1 ? 1 : maxLevelsForEachItem;
     if (HasUsedPurchases(minLevel, n)) {
-        Show(Offer::Coins, false);
+        ShowCapped(minLevel);
         OverrideProgressTo(1.f);
         SetLevelLabels(minLevel);
         SetIconForLevel(CurrentLevelForUpgradable - 1);
@@ -103,7 +136,7 @@ void TabPanelItemUI::ProgressToNextLevel(int minLevel, int maxLevelsForEachItem)
     const int n = maxLevelsForEachItem < 1 ? 1 : maxLevelsForEachItem;
     float target = static_cast<float>((CurrentLevelForUpgradable - 1) % n) / static_cast<float>(n);
     if (HasUsedPurchases(minLevel, n)) {
-        Show(Offer::Coins, false);
+        ShowCapped(minLevel);
         target = 1.f;
     }
     Engine::Ref<TabPanelItemUI> self(this);

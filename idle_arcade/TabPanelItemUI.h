@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -17,10 +18,14 @@ class TabButtonUI;
 class UpgradeMultiTabBrain;
 
 // One upgradable in a tab: icon, titles, price, level bar, and exactly one of three buttons
-// (buy with coins, buy with a rewarded advert, complete).
+// (buy with coins, buy with a rewarded advert, complete). A greyed coin button says why on its
+// label; the advert is offered only while a rewarded advert is ready, and the offer follows
+// the readiness while the item is shown.
 class TabPanelItemUI : public Engine::Component {
 public:
     enum class Offer { Coins, Rewarded, Complete };
+    static constexpr const char* kBuyText = "UPGRADE";
+    static constexpr const char* kTooFewCoinsText = "TOO FEW COINS";
 
     Engine::Ref<TarvoProgressBar> m_ProgressBar;
     Engine::Ref<Engine::Text> MinLevelTM;
@@ -32,6 +37,8 @@ public:
     Engine::Ref<Engine::Button> RVButton;
     Engine::Ref<Engine::Button> AvailableButton;
     Engine::Ref<Engine::Image> IconImage;
+    Engine::Ref<Engine::Text> CoinButtonLabel;  // says why the coin button is greyed
+    Engine::Ref<Engine::Image> CostIcon;        // the coin beside the price, hidden at the maximum
     Engine::Ref<IdleArcade::UpgradeMultiTabBrain> UpgradeMultiTabBrain;
     Upgradable ThisUpgradable = Upgradable::CASHIER;
     Engine::Ref<TabButtonUI> ItemBelongsToTabButtonUI;
@@ -41,6 +48,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
+
+    // The price beside the coin icon, or "MAX" without it.
+    void SetCost(int costOfNextUpgrade);
+    // The greyed coin button's label at the cap of panel level `minLevel`.
+    static std::string CapText(int minLevel) { return "LVL " + std::to_string(minLevel) + " CAP"; }
 
     void PaintWithLevels(int availableCurrency, int costOfNextUpgrade);
     void PaintWithoutLevels(int availableCurrency, int costOfNextUpgrade);
@@ -59,12 +72,19 @@ public:
     float BarProgress() const { return m_ProgressBar ? m_ProgressBar->Progress() : 0.f; }
 
 private:
-    void Show(Offer offer, bool coinInteractable);
+    void Show(Offer offer, bool coinInteractable, const std::string& coinLabel = kBuyText);
+    void ShowCapped(int minLevel);
+    bool RewardedReady() const;
     void PaintOffer(int availableCurrency, int cost);
     void SetIconForLevel(int level);
     void SetLevelLabels(int minLevel);
     bool HasUsedPurchases(int minLevel, int n) const;
 
+    // The last offer chosen from the balance, kept to re-choose when the advert's readiness changes.
+    bool m_FollowsAdverts = false;
+    bool m_AdvertWasReady = false;
+    int m_PaintedBalance = 0;
+    int m_PaintedCost = 0;
     Engine::Subscription m_OnCoinClick;
     Engine::Subscription m_OnRVClick;
 };

@@ -5,7 +5,9 @@
 namespace Tarvo::Tech::IdleArcade {
 
 void UnlockUI::SetCost(int32_t coins) {
-    if (Engine::Text* text = CoinTMP.Get()) text->m_Text = std::to_string(coins);
+    const bool free = coins <= 0;
+    if (Engine::Text* text = CoinTMP.Get()) text->m_Text = free ? kFreeText : std::to_string(coins);
+    if (Engine::GameObject* icon = CoinIcon.Get()) icon->SetActive(!free);
 }
 
 const std::string& UnlockUI::Text() const {

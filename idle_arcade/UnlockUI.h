@@ -2,15 +2,20 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
-// The price shown on the floor while an item is offered.
+// The price shown on the floor while an item is offered: the coins still to pay beside a coin,
+// or "FREE" alone when nothing is left to pay.
 class UnlockUI : public Engine::Component {
 public:
+    static constexpr const char* kFreeText = "FREE";
+
     Engine::Ref<Engine::Text> CoinTMP;
+    Engine::Ref<Engine::GameObject> CoinIcon;  // may be absent
 
     void SetCost(int32_t coins);
     // The shown text; empty without a label.

@@ -53,14 +53,14 @@ void UpgradeItemUI::SetButtonStatus(bool status) {
     if (CoinButton) CoinButton->m_Interactable = status;
 }
 
-void UpgradeItemUI::Refresh(int balance, bool priceWithDollar) {
+void UpgradeItemUI::Refresh(int balance) {
     UpgradeManager* manager = UpgradePurchase::Upgrades();
     const int price = UpgradePurchase::PriceOf(manager, Upgradable);
     if (ItemLevelPlaceholder && manager)
         ItemLevelPlaceholder->m_Text = "Level " + std::to_string(manager->GetCurrentLevelForUpgradable(Upgradable));
     if (CoinTextPlaceholder)
         CoinTextPlaceholder->m_Text =
-            UpgradePurchase::IsForSale(price) ? std::to_string(price) + (priceWithDollar ? "$" : "") : "MAX";
+            UpgradePurchase::IsForSale(price) ? std::to_string(price) : "MAX";
     SetButtonStatus(UpgradePurchase::CanPayAtLeast(price, balance));
 }
 
@@ -71,7 +71,7 @@ void UpgradeItemUI::HandleUpgradeBtnClick() {
         return;
     }
     const bool bought = PanelManager ? PanelManager->HandleUpgrade(Upgradable) : UpgradePurchase(Upgradable).Execute();
-    Refresh(UpgradePurchase::Coins()->GetCurrencyCount(Currency::COINS), false);
+    Refresh(UpgradePurchase::Coins()->GetCurrencyCount(Currency::COINS));
     if (bought) UpgradePurchase::OfferInterstitial();
 }
 

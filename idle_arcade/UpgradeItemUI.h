@@ -46,9 +46,9 @@ public:
     void SetButtonStatus(bool status);
     bool ButtonStatus() const { return CoinButton && CoinButton->m_Interactable; }
 
-    // Labels from the current level and price: "Level " + L, the price (bare, or + "$"), "MAX" when
-    // complete; the coin button interactable when the balance pays the price.
-    void Refresh(int balance, bool priceWithDollar);
+    // Labels from the current level and price: "Level " + L, the price (the template's coin icon
+    // beside it), "MAX" when complete; the coin button interactable when the balance pays the price.
+    void Refresh(int balance);
 
 private:
     Engine::Subscription m_OnClick;

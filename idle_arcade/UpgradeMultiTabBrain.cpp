@@ -8,7 +8,6 @@
 #include "engine/services/HapticsService.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/Constants.h"
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/HapticManager.h"
 #include "idle_arcade/TabButtonUI.h"
@@ -19,12 +18,6 @@
 #include "monetisation/AdsManager.h"
 
 namespace Tarvo::Tech::IdleArcade {
-
-namespace {
-std::string CostLabel(int price) {
-    return UpgradePurchase::IsForSale(price) ? Constants::GetCointCountAsString(static_cast<float>(price)) + "$" : "MAX";
-}
-}  // namespace
 
 Engine::GameObject* UpgradeMultiTabBrain::Instantiate(const Engine::Template& t, Engine::GameObject* parent,
                                                       Engine::Vector2 step, size_t index) {
@@ -219,7 +212,7 @@ void UpgradeMultiTabBrain::PaintSpecificTabWithLevels(TabConfig& config, int ava
         const int level = m_UpgradeManager ? m_UpgradeManager->GetCurrentLevelForUpgradable(item->ThisUpgradable) : 1;
         item->CurrentLevelForUpgradable = level;
         const int price = PriceOf(item->ThisUpgradable);
-        if (item->CostTM) item->CostTM->m_Text = CostLabel(price);
+        item->SetCost(price);
         sum += level - 1;
         item->PaintWithLevels(availableCurrency, price);
     }

@@ -53,6 +53,8 @@ void RegisterUpgradePanelComponents(Engine::ComponentRegistry& registry) {
         .Field("RVButton", &TabPanelItemUI::RVButton)
         .Field("AvailableButton", &TabPanelItemUI::AvailableButton)
         .Field("IconImage", &TabPanelItemUI::IconImage)
+        .Field("CoinButtonLabel", &TabPanelItemUI::CoinButtonLabel)
+        .Field("CostIcon", &TabPanelItemUI::CostIcon)
         .Field("UpgradeMultiTabBrain", &TabPanelItemUI::UpgradeMultiTabBrain)
         .Field("ThisUpgradable", &TabPanelItemUI::ThisUpgradable)
         .Field("ItemBelongsToTabButtonUI", &TabPanelItemUI::ItemBelongsToTabButtonUI)

@@ -1,5 +1,7 @@
 #include "idle_arcade/UpgradePanelManager.h"
 
+#include "engine/ui/InputSystem.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Instantiate.h"
@@ -32,10 +34,14 @@ void UpgradePanelManager::Start() { BuildItems(); }
 
 void UpgradePanelManager::OnEnable() {
     if (m_CloseButton) m_OnClose = m_CloseButton->OnClick.Subscribe([this] { HandleCloseBtnClick(); });
+    m_OnEscape = Engine::InputSystem::OnEscape(GetRuntime(), [this] {
+        if ((m_PopupParent && m_PopupParent->ActiveSelf()) || m_DelayedShow.IsActive()) HandleCloseBtnClick();
+    });
 }
 
 void UpgradePanelManager::OnDisable() {
     m_OnClose.Unsubscribe();
+    m_OnEscape.Unsubscribe();
     m_DelayedShow.Kill();
     m_DelayedCheck.Kill();
 }
@@ -68,7 +74,7 @@ void UpgradePanelManager::BuildItems() {
         if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
         const int level = m_UpgradeManager ? m_UpgradeManager->GetCurrentLevelForUpgradable(config.Upgradable) : 1;
         if (item->IconPlaceholder) item->IconPlaceholder->m_Sprite = *IconFor(config, level);
-        item->Refresh(balance, true);
+        item->Refresh(balance);
         m_ItemsInPanel.emplace_back(item);
     }
 }
@@ -78,7 +84,7 @@ void UpgradePanelManager::CheckButtons() {
     for (size_t i = 0; i < m_ItemsInPanel.size(); ++i) {
         UpgradeItemUI* item = m_ItemsInPanel[i].Get();
         if (!item) continue;
-        item->Refresh(balance, false);
+        item->Refresh(balance);
         if (!m_UpgradeManager || !m_UpgradeManager->HasConfigFor(item->Upgradable)) continue;
         const UpgradeData::Config& config = m_UpgradeManager->ConfigForUpgradable(item->Upgradable);
         const int level = m_UpgradeManager->GetCurrentLevelForUpgradable(item->Upgradable);

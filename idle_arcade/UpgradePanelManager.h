@@ -78,6 +78,7 @@ private:
     Engine::Tween m_DelayedShow;
     Engine::Tween m_DelayedCheck;
     Engine::Subscription m_OnClose;
+    Engine::Subscription m_OnEscape;  // the back control closes the open list
 };
 
 }  // namespace Tarvo::Tech::IdleArcade

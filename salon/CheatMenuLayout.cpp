@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "salon/CheatMenuScroller.h"
 #include "salon/CheatMenuUI.h"
 #include "salon/LevelDropdown.h"
 
@@ -51,18 +52,25 @@ Engine::GameObject& BuildCheatMenu(Engine::Runtime& rt, Engine::GameObject* pare
     Engine::GameObject& root = rt.CreateGameObject("CheatMenu", parent);
     root.SetActive(false);  // the elements wire themselves up when the menu is first shown
     Engine::RectTransform::Require(root);
-    root.AddComponent<Engine::Canvas>().m_SortOrder = kCheatMenuSortOrder;
+    auto& canvas = root.AddComponent<Engine::Canvas>();
+    canvas.m_SortOrder = kCheatMenuSortOrder;
 
     Engine::GameObject& panel = rt.CreateGameObject("Panel", &root);
     Engine::RectTransform::Require(panel).Stretch();
     panel.AddComponent<Engine::Image>().m_Color = Engine::Color(0, 0, 0, 0.85f);  // takes every press behind it
 
+    // One column, scaled to the window and scrolled by dragging when it is taller.
+    auto& scroller = root.AddComponent<CheatMenuScroller>();
+    Engine::GameObject& column = Element(rt, "Column", panel, {0, 0}, scroller.m_ContentSize);
+    scroller.m_Canvas = canvas;
+    scroller.m_Content = Engine::RectTransform::Require(column);
+
     auto& ui = root.AddComponent<CheatMenuUI>();
-    Engine::GameObject& message = Element(rt, "EventLogger", panel, {0, -160}, {1000, 120});
+    Engine::GameObject& message = Element(rt, "EventLogger", column, {0, -40}, {1000, 120});
     ui.m_EventLogger = Label(rt, message, "");
     ui.m_EventLogger->m_Color = Engine::Color::White();
 
-    Engine::GameObject& dropdownObject = Element(rt, "LevelDropdown", panel, {0, -320}, {1000, 120});
+    Engine::GameObject& dropdownObject = Element(rt, "LevelDropdown", column, {0, -200}, {1000, 120});
     auto& dropdown = dropdownObject.AddComponent<LevelDropdown>();
     dropdown.m_Options = {"None"};
     dropdown.m_CaptionText = Label(rt, dropdownObject, "None");
@@ -71,10 +79,10 @@ Engine::GameObject& BuildCheatMenu(Engine::Runtime& rt, Engine::GameObject* pare
     dropdown.m_NextButton = MakeButton(rt, dropdownObject, "Next", ">", {440, 0}, {120, 120});
     ui.m_LevelDropdown = dropdown;
 
-    ui.m_OverrideButton = MakeButton(rt, panel, "OverrideLevel", "Override level", {0, -500});
-    ui.m_ResetButton = MakeButton(rt, panel, "ResetOverrideLevel", "Reset override", {0, -660});
-    ui.m_ClearButton = MakeButton(rt, panel, "ClearPreferences", "Clear preferences", {0, -820});
-    ui.m_CloseButton = MakeButton(rt, panel, "Close", "Close", {0, -1020});
+    ui.m_OverrideButton = MakeButton(rt, column, "OverrideLevel", "Override level", {0, -380});
+    ui.m_ResetButton = MakeButton(rt, column, "ResetOverrideLevel", "Reset override", {0, -540});
+    ui.m_ClearButton = MakeButton(rt, column, "ClearPreferences", "Clear preferences", {0, -700});
+    ui.m_CloseButton = MakeButton(rt, column, "Close", "Close", {0, -880});
     return root;
 }
 

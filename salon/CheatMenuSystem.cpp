@@ -19,6 +19,11 @@ void CheatMenuSystem::OnEnable() {
     if (auto* input = GetRuntime().GetSystem<Engine::InputSystem>()) {
         m_Down = input->OnFingerDown.Subscribe([this](const Engine::Finger& f) { OnFingerDown(f); });
         m_Up = input->OnFingerUp.Subscribe([this](const Engine::Finger& f) { OnFingerUp(f); });
+        // A keyboard opens it at once; the back control closes it.
+        m_Keys = input->OnKeyDown.Subscribe([this](Engine::InputSystem::Key key) {
+            if (key == Engine::InputSystem::Key::F1) OpenCheatMenu();
+            if (key == Engine::InputSystem::Key::Escape) CloseCheatMenu();
+        });
     }
     if (m_CheatCanvas)
         if (auto* ui = m_CheatCanvas->GetComponentInChildren<CheatMenuUI>(true); ui && ui->m_CloseButton)
@@ -29,6 +34,7 @@ void CheatMenuSystem::OnDisable() {
     m_Down.Unsubscribe();
     m_Up.Unsubscribe();
     m_Close.Unsubscribe();
+    m_Keys.Unsubscribe();
     m_InTouch = false;
 }
 
@@ -50,6 +56,10 @@ void CheatMenuSystem::LateUpdate() {
     if (held <= m_HoldTime) return;
     // One hold opens the menu once, so that it can be closed while the finger is still down.
     m_InTouch = false;
+    OpenCheatMenu();
+}
+
+void CheatMenuSystem::OpenCheatMenu() {
     if (m_CheatCanvas) m_CheatCanvas->SetActive(true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Finger.h"
+#include "engine/ui/InputSystem.h"
 
 namespace Tarvo::Tech {
 
@@ -24,6 +25,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    void OpenCheatMenu();
     void CloseCheatMenu();
     bool IsCheatMenuOpen() const { return m_CheatCanvas && m_CheatCanvas->ActiveSelf(); }
 
@@ -32,7 +34,7 @@ private:
     void OnFingerUp(const Engine::Finger& finger);
 
     int m_TouchFinger = -1;
-    Engine::Subscription m_Down, m_Up, m_Close;
+    Engine::Subscription m_Down, m_Up, m_Close, m_Keys;
 };
 
 }  // namespace Tarvo::Tech

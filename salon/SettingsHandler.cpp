@@ -19,11 +19,15 @@ void SettingsHandler::OnEnable() {
         m_FingerDown = input->OnFingerDown.Subscribe([this](const Engine::Finger& finger) {
             if (!finger.overUI && isSettingsOpen) OnClick();
         });
+    m_Escape = Engine::InputSystem::OnEscape(GetRuntime(), [this] {
+        if (isSettingsOpen) OnClick();
+    });
 }
 
 void SettingsHandler::OnDisable() {
     m_Click.Unsubscribe();
     m_FingerDown.Unsubscribe();
+    m_Escape.Unsubscribe();
 }
 
 void SettingsHandler::OnClick() {

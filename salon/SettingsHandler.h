@@ -24,7 +24,7 @@ public:
 private:
     void ShowChildren(bool show);
 
-    Engine::Subscription m_Click, m_FingerDown;
+    Engine::Subscription m_Click, m_FingerDown, m_Escape;
 };
 
 }  // namespace Tarvo::Tech

@@ -2,6 +2,8 @@
 
 #include "engine/scene/RecordReader.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -10,8 +12,15 @@
 namespace Tarvo::Tech {
 
 void CameraSwitcher::Awake() {
-    if (!MainCamera)
-        if (auto* service = GetRuntime().GetSystem<Engine::CameraService>()) MainCamera = Engine::RefTo(service->MainCamera());
+    if (auto* service = GetRuntime().GetSystem<Engine::CameraService>()) {
+        if (!MainCamera) MainCamera = Engine::RefTo(service->MainCamera());
+        if (!std::isfinite(m_BlendTime) || m_BlendTime < 0 || m_BlendTime > 5) {
+            Engine::Log::Warning("CameraSwitcher '{}': m_BlendTime {} is not a blend time; {} s is used", GetGameObject().Name(),
+                                 m_BlendTime, kDefaultBlendTime);
+            m_BlendTime = kDefaultBlendTime;
+        }
+        service->SetBlendTime(m_BlendTime);
+    }
     m_CameraToConfigDict.clear();
     for (const Config& config : m_Configs) {
         if (!config.VCam) {

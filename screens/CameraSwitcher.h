@@ -28,6 +28,9 @@ public:
     // Priorities of the rig that is switched on and of those switched off.
     int m_LivePriority = 20;
     int m_IdlePriority = 0;
+    // Seconds the camera service takes to ease the view from one rig to the next.
+    static constexpr float kDefaultBlendTime = 0.8f;
+    float m_BlendTime = kDefaultBlendTime;
 
     std::map<Cameras, Config> m_CameraToConfigDict;
     std::optional<Config> m_DefaultCameraConfig;

@@ -40,7 +40,8 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
         .Field("MainCamera", &CameraSwitcher::MainCamera)
         .Field("m_Configs", &CameraSwitcher::m_Configs)
         .Field("m_LivePriority", &CameraSwitcher::m_LivePriority)
-        .Field("m_IdlePriority", &CameraSwitcher::m_IdlePriority);
+        .Field("m_IdlePriority", &CameraSwitcher::m_IdlePriority)
+        .Field("m_BlendTime", &CameraSwitcher::m_BlendTime);
     registry.Register<TarvoProgressBar>("TarvoProgressBar").Field("m_FillImage", &TarvoProgressBar::m_FillImage);
     registry.Register<ProgressBarWidget>("ProgressBarWidget")
         .Field("m_FillImage", &ProgressBarWidget::m_FillImage)

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/DisplaySettings.h"
 
 namespace Tarvo::Tech {
 
@@ -19,6 +20,9 @@ void SplashFade::Start() {
 }
 
 Engine::Routine SplashFade::LoadGameScene(float seconds) {
+    // The splash is counted from when a window first shows it, not from the start of the process.
+    if (auto* display = GetRuntime().GetSystem<Engine::DisplaySettings>(); display && display->AwaitsFirstFrame())
+        co_await Engine::WaitUntil{[display] { return !display->AwaitsFirstFrame(); }};
     co_await Engine::WaitForSeconds{seconds};
     GetRuntime().Scenes().LoadScene(kGameSceneBuildIndex);
 }

@@ -4,7 +4,8 @@
 
 namespace Tarvo::Tech {
 
-// The splash scene's timer: after a moment of game time the game scene loads.
+// The splash scene's timer: a moment of game time after the splash is first drawn, the game
+// scene loads.
 class SplashFade : public Engine::Component {
 public:
     static constexpr float kDefaultLoadTime = 0.5f;

@@ -21,6 +21,7 @@
 #include "app/desktop/WindowRenderer.h"
 #include "engine/base/FreeWith.h"
 #include "engine/services/Resources.h"
+#include "engine/services/DisplaySettings.h"
 #include "engine/ui/UISystem.h"
 #include "platform/NetworkReachability.h"
 #include "platform/AddressOpener.h"
@@ -208,6 +209,8 @@ int RunWindow(const char* executable, const Options& options) {
         input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
         SoundPlayer sound(runtime->Config().contentDirectory / "sounds");
         Overlays overlays;
+        auto* display = runtime->GetSystem<Engine::DisplaySettings>();
+        if (display) display->SetPresentsFrames(true);
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double step = runtime->GetClock().FixedDeltaTime() > 0 ? runtime->GetClock().FixedDeltaTime() : 1.0 / 60.0;
         double accumulator = 0;
@@ -275,6 +278,7 @@ int RunWindow(const char* executable, const Options& options) {
             renderMicros.Add(Micros(painted - paint).count());
             frameMicros.Add(Micros(painted - work).count());
             SDL_RenderPresent(renderer);
+            if (display) display->NoteFramePresented();
             pacer.Wait();
             if (firstFrame) {
                 firstFrame = false;

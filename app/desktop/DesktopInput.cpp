@@ -103,8 +103,10 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) m_Keys.set(e.key.keysym.scancode);
             if (e.key.repeat) return true;
-            if (e.key.keysym.sym == SDLK_ESCAPE && !TapAdvertClose(runtime)) TapButtonNamed(runtime, "setting");
-            if ((e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) && !AdvertCovers(runtime)) HoldOnUI(runtime, 5.3);
+            if (e.key.keysym.sym == SDLK_ESCAPE && !TapAdvertClose(runtime))
+                KeyDown(runtime, static_cast<int>(Engine::InputSystem::Key::Escape));
+            if ((e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_BACKQUOTE) && !AdvertCovers(runtime))
+                KeyDown(runtime, static_cast<int>(Engine::InputSystem::Key::F1));
             return true;
         case SDL_KEYUP:
             if (e.key.keysym.scancode < SDL_NUM_SCANCODES) m_Keys.reset(e.key.keysym.scancode);
@@ -125,7 +127,10 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                if (!TapAdvertClose(runtime) && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TapButtonNamed(runtime, "setting");
+                if (TapAdvertClose(runtime)) return true;
+                // Start opens the settings as the on-screen button does; B is the back control.
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TapButtonNamed(runtime, "setting");
+                else KeyDown(runtime, static_cast<int>(Engine::InputSystem::Key::Escape));
             }
             return true;
         default: return false;
@@ -195,17 +200,9 @@ void DesktopInput::TapButtonNamed(Engine::Runtime& runtime, const char* nameFrag
     }
 }
 
-void DesktopInput::HoldOnUI(Engine::Runtime& runtime, double seconds) {
-    auto* input = runtime.GetSystem<Engine::InputSystem>();
-    auto* ui = runtime.GetSystem<Engine::UISystem>();
-    if (!input || !ui) return;
-    // The game's own hold gesture on any control opens the cheat menu; hold on the topmost one.
-    for (auto it = ui->DrawList().rbegin(); it != ui->DrawList().rend(); ++it) {
-        if (!it->blocksRaycasts || !it->graphic || !it->graphic->m_RaycastTarget) continue;
-        const auto frames = static_cast<int64_t>(seconds / std::max(1e-3f, runtime.GetClock().FixedDeltaTime()));
-        ScriptTap(runtime, kScriptedFinger + 1, it->rect.Center(), frames);
-        return;
-    }
+void DesktopInput::KeyDown(Engine::Runtime& runtime, int key) {
+    if (auto* input = runtime.GetSystem<Engine::InputSystem>()) input->InjectKeyDown(static_cast<Engine::InputSystem::Key>(key));
+    Record(runtime, RecordedInput::Kind::Key, key, {});
 }
 
 void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedInput>& input, size_t& cursor) {
@@ -226,6 +223,9 @@ void DesktopInput::Replay(Engine::Runtime& runtime, const std::vector<RecordedIn
             case RecordedInput::Kind::Focus: runtime.SetApplicationFocus(r.value.x != 0); break;
             case RecordedInput::Kind::Pause:
                 Platform::ApplicationPause::Of(runtime).Set(runtime, Platform::ApplicationPause::Reason::Background, r.value.x != 0);
+                break;
+            case RecordedInput::Kind::Key:
+                if (fingers) fingers->InjectKeyDown(static_cast<Engine::InputSystem::Key>(r.finger));
                 break;
         }
     }

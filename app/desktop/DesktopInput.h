@@ -17,8 +17,9 @@ namespace Salon::Desktop {
 // One input action fed to the engine before a given step, kept so a session can be replayed.
 struct RecordedInput {
     // Screen: the drawing size changed (value = size); Focus: the window gained (1) or lost (0) focus;
-    // Pause: the window was minimised (1) or restored (0).
-    enum class Kind : int { Down, Move, Up, Stick, Screen, Focus, Pause };
+    // Pause: the window was minimised (1) or restored (0); Key: a key the game hears went down
+    // (finger = the engine's InputSystem::Key).
+    enum class Kind : int { Down, Move, Up, Stick, Screen, Focus, Pause, Key };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     int finger = 0;
@@ -27,9 +28,10 @@ struct RecordedInput {
 
 // Turns window events into what a phone would give the engine: the mouse and touches become
 // fingers, WASD, arrows and a gamepad's left stick tilt the on-screen stick. Shortcuts play
-// taps and holds on the game's own controls, so nothing bypasses the game's input handling.
-// While a full-screen advert shows, the stick reads zero and the keys reach no game control;
-// Escape or the gamepad's B or Start tap the advert's close control once it shows.
+// taps on the game's own controls, so nothing bypasses the game's input handling; Escape (a
+// phone's back control) and F1 reach the game as its keys. While a full-screen advert shows,
+// the stick reads zero and the keys reach no game control; Escape or the gamepad's B or Start
+// tap the advert's close control once it shows.
 class DesktopInput {
 public:
     // Returns false for events it does not use.
@@ -60,7 +62,7 @@ private:
     // The advert's close control, when a full-screen advert shows it; true when an advert covers the game.
     bool TapAdvertClose(Engine::Runtime& runtime);
     void ScriptTap(Engine::Runtime& runtime, int finger, Engine::Vector2 point, int64_t frames);
-    void HoldOnUI(Engine::Runtime& runtime, double seconds);
+    void KeyDown(Engine::Runtime& runtime, int key);
     void Record(Engine::Runtime& runtime, RecordedInput::Kind kind, int finger, Engine::Vector2 value);
     Engine::Vector2 KeyDirection() const;
 

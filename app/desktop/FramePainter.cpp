@@ -73,7 +73,7 @@ void FramePainter::Fill(Engine::Runtime& runtime, const FrameSnapshot& world, Ov
         m_Raster.FillRows(y, y + 1, Raster::Pack(c.r, c.g, c.b));
     }
     m_World.DrawSolids(world, m_Raster);
-    m_World.DrawLabels(world, m_Raster);
+    m_World.DrawLabels(world, m_Raster, &m_UI.Sprites(runtime));
     m_UI.Draw(runtime, m_Raster);
     if (overlays) overlays->Paint(runtime, m_Raster, m_Text);
 }

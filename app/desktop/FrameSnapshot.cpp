@@ -79,6 +79,7 @@ void AddLabel(const GameObject& object, FrameSnapshot& out) {
         label.bold = text->m_Bold;
         label.alignment = text->m_Alignment;
     } else {
+        label.sprite = image->m_Sprite;
         label.filled = image->m_Type == Engine::ImageType::Filled;
         label.fillMethod = image->m_FillMethod;
         label.fillOrigin = image->m_FillOrigin;

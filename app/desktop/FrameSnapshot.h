@@ -47,6 +47,7 @@ struct WorldLabel {
     int fontSize = 14;
     bool bold = false;
     Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter;
+    std::string sprite;  // an image's picture ("UI/Coin"); empty: its plain shape
     bool filled = false;
     Engine::FillMethod fillMethod = Engine::FillMethod::Radial360;
     int fillOrigin = 0;

@@ -1,5 +1,7 @@
 #include "app/desktop/SessionReplay.h"
 
+#include "engine/ui/InputSystem.h"
+
 #include "engine/base/JsonText.h"
 
 #include <cstdio>
@@ -33,12 +35,15 @@ std::optional<RecordedSession> LoadRecordedInput(const std::filesystem::path& pa
     const nlohmann::json& j = *parsed;
     RecordedSession session;
     if (j.contains("seed") && j["seed"].is_number_unsigned()) session.seed = j["seed"].get<uint64_t>();
-    constexpr int kLastKind = static_cast<int>(RecordedInput::Kind::Pause);
+    constexpr int kLastKind = static_cast<int>(RecordedInput::Kind::Key);
+    constexpr int kLastKey = static_cast<int>(Engine::InputSystem::Key::F1);
     for (size_t i = 0; i < j["input"].size(); ++i) {
         const nlohmann::json& e = j["input"][i];
         const bool shaped = e.is_array() && e.size() == 5 && e[0].is_number_integer() && e[1].is_number_integer() &&
                             e[2].is_number_integer() && e[3].is_number() && e[4].is_number();
-        if (!shaped || e[1].get<int>() < 0 || e[1].get<int>() > kLastKind) {
+        const bool badKey = shaped && e[1].get<int>() == static_cast<int>(RecordedInput::Kind::Key) &&
+                            (e[2].get<int>() < 0 || e[2].get<int>() > kLastKey);
+        if (!shaped || e[1].get<int>() < 0 || e[1].get<int>() > kLastKind || badKey) {
             error = path.string() + ": input[" + std::to_string(i) + "] is not [frame, kind, finger, x, y]";
             return std::nullopt;
         }

@@ -32,10 +32,15 @@ Engine::Color Tinted(Engine::Color c, const Engine::UIDrawItem& item) {
 
 }  // namespace
 
+SpriteCache& UIRenderer::Sprites(Engine::Runtime& runtime) {
+    if (!m_Sprites) m_Sprites = std::make_unique<SpriteCache>(runtime.Config().contentDirectory);
+    return *m_Sprites;
+}
+
 void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
     auto* ui = runtime.GetSystem<Engine::UISystem>();
     if (!ui) return;
-    if (!m_Sprites) m_Sprites = std::make_unique<SpriteCache>(runtime.Config().contentDirectory);
+    Sprites(runtime);
     const float screenHeight = ui->ScreenSize().y;
     for (const Engine::UIDrawItem& item : ui->DrawList()) {
         const Engine::UIRect& r = item.rect;

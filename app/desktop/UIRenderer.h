@@ -26,6 +26,8 @@ public:
     explicit UIRenderer(TextCache& text) : m_Text(text) {}
 
     void Draw(Engine::Runtime& runtime, Raster& raster);
+    // The pictures of the runtime's content folder, shared with what is drawn in the world.
+    SpriteCache& Sprites(Engine::Runtime& runtime);
 
 private:
     void DrawText(const Engine::UIDrawItem& item, const Engine::Text& text, float screenHeight, Raster& raster);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/desktop/SpriteCache.h"
 #include "app/desktop/TextCache.h"
 
 namespace Salon::Desktop {
@@ -198,7 +199,7 @@ void WorldRenderer::DrawSolids(const FrameSnapshot& snapshot, Raster& raster) {
     DrawBursts(snapshot, view, raster);
 }
 
-void WorldRenderer::DrawLabels(const FrameSnapshot& snapshot, Raster& raster) {
+void WorldRenderer::DrawLabels(const FrameSnapshot& snapshot, Raster& raster, SpriteCache* sprites) {
     const ViewProjection view = ViewOf(snapshot, {static_cast<float>(raster.Width()), static_cast<float>(raster.Height())});
     for (const WorldLabel& label : snapshot.labels) {
         const Vector3 v = view.ToView(label.pose.position);
@@ -215,6 +216,14 @@ void WorldRenderer::DrawLabels(const FrameSnapshot& snapshot, Raster& raster) {
             const SDL_Color col = ToSdl(label.color);
             t->Draw(raster, c.x - static_cast<float>(t->width) / 2, c.y - static_cast<float>(t->height) / 2, col,
                     {40, 30, 50, static_cast<uint8_t>(col.a * 0.85f)});
+        } else if (const ScaledSprite* picture = !label.sprite.empty() && sprites && w >= 1 && h >= 1
+                                                      ? sprites->Get(label.sprite, static_cast<int>(std::lround(w)),
+                                                                     static_cast<int>(std::lround(h)))
+                                                      : nullptr) {
+            const SDL_Color col = ToSdl(label.color);
+            raster.Picture(picture->pixels.data(), picture->width, picture->height, picture->width,
+                           static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)),
+                           Raster::Pack(col.r, col.g, col.b, col.a));
         } else {
             const SDL_Color col = ToSdl(label.color);
             if (label.filled)

@@ -10,6 +10,7 @@
 
 namespace Salon::Desktop {
 
+class SpriteCache;
 class TextCache;
 
 // The camera used for a snapshot on a screen of this size (a default view when it has none).
@@ -24,7 +25,8 @@ public:
     // Floor, shadows, solids and bursts into the raster (already holding the backdrop).
     void DrawSolids(const FrameSnapshot& snapshot, Raster& raster);
     // Labels and fill bars hanging in the world, over the solids.
-    void DrawLabels(const FrameSnapshot& snapshot, Raster& raster);
+    // Pictures come from `sprites`; without it an image is drawn as its plain shape.
+    void DrawLabels(const FrameSnapshot& snapshot, Raster& raster, SpriteCache* sprites = nullptr);
     size_t TrianglesLastFrame() const { return m_Triangles; }
 
 private:

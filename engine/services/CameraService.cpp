@@ -1,7 +1,9 @@
 #include "engine/services/CameraService.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -17,9 +19,34 @@ CameraPose Blend(const CameraPose& from, const CameraPose& to, float t) {
     return {Vector3::Lerp(from.position, to.position, eased), Quaternion::Slerp(from.rotation, to.rotation, eased),
             Mathf::LerpUnclamped(from.fieldOfView, to.fieldOfView, eased)};
 }
+constexpr float kDefaultAspect = 16.f / 9.f;
+constexpr float kDefaultKeepInFrameMargin = 0.85f;
 }  // namespace
 
 CameraService::CameraService(Runtime& runtime) : m_Runtime(runtime), m_Switches(64) {}
+
+float CameraService::Aspect() const {
+    const float aspect = m_AspectSource ? m_AspectSource() : kDefaultAspect;
+    return std::isfinite(aspect) && aspect > 0 ? aspect : kDefaultAspect;
+}
+
+void CameraService::KeepInFrame(Camera& camera, CameraPose& pose) const {
+    const GameObject* kept = camera.m_KeepInFrame.Get();
+    if (!kept || camera.m_Orthographic) return;
+    float margin = camera.m_KeepInFrameMargin;
+    if (!std::isfinite(margin) || margin <= 0 || margin > 1) {
+        Log::Warning("Camera '{}': m_KeepInFrameMargin {} is not within (0, 1]; {} is used", camera.GetGameObject().Name(),
+                     margin, kDefaultKeepInFrameMargin);
+        margin = camera.m_KeepInFrameMargin = kDefaultKeepInFrameMargin;  // warned once
+    }
+    const float tanHalfHeight = std::tan(std::clamp(pose.fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad);
+    const float tanHalfWidth = tanHalfHeight * Aspect();
+    const Vector3 local = pose.rotation.Inverse() * (kept->GetTransform().Position() - pose.position);
+    // The depth at which the object's offset across the view fits inside the margin.
+    const float needed = std::max({std::abs(local.x) / (margin * tanHalfWidth), std::abs(local.y) / (margin * tanHalfHeight),
+                                   camera.m_NearClip * 2});
+    if (needed > local.z) pose.position -= pose.rotation * Vector3::Forward() * (needed - local.z);
+}
 
 void CameraService::Register(CameraRig& rig) {
     Unregister(rig);
@@ -108,7 +135,10 @@ void CameraService::OnLateUpdate(Runtime& runtime) {
     }
 
     AdvanceShakes(dt);
-    if (Camera* camera = MainCamera()) Apply(*camera);
+    if (Camera* camera = MainCamera()) {
+        if (m_Live) KeepInFrame(*camera, m_Pose);
+        Apply(*camera);
+    }
 }
 
 void CameraService::OnSceneLoaded(Runtime&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
 
     void SetBlendTime(float seconds) { m_BlendTime = seconds < 0 ? 0 : seconds; }
     float BlendTime() const { return m_BlendTime; }
+    // Width over height of the frame the main camera fills (16:9 until a source is set), read
+    // each frame so a resized window keeps what the camera must keep in frame.
+    void SetAspectSource(std::function<float()> source) { m_AspectSource = std::move(source); }
+    float Aspect() const;
 
     CameraRig* LiveRig() const { return m_Live.Get(); }
     Camera* MainCamera() const;
@@ -67,6 +72,8 @@ private:
     CameraRig* SelectLive() const;
     void AdvanceShakes(float dt);
     void Apply(Camera& camera);
+    // Pulls the pose back along its view until the camera's kept object is inside the margin.
+    void KeepInFrame(Camera& camera, CameraPose& pose) const;
 
     Runtime& m_Runtime;
     std::vector<RigEntry> m_Rigs;
@@ -78,6 +85,7 @@ private:
     CameraPose m_Pose;
     bool m_HasPose = false;
     float m_BlendTime = 0.5f;
+    std::function<float()> m_AspectSource;
     bool m_Blending = false;
     CameraPose m_BlendFrom;
     float m_BlendElapsed = 0;

@@ -29,7 +29,9 @@ void RegisterServiceComponents(ComponentRegistry& registry) {
         .Field("m_OrthographicSize", &Camera::m_OrthographicSize)
         .Field("m_NearClip", &Camera::m_NearClip)
         .Field("m_FarClip", &Camera::m_FarClip)
-        .Field("m_BackgroundColor", &Camera::m_BackgroundColor);
+        .Field("m_BackgroundColor", &Camera::m_BackgroundColor)
+        .Field("m_KeepInFrame", &Camera::m_KeepInFrame)
+        .Field("m_KeepInFrameMargin", &Camera::m_KeepInFrameMargin);
     registry.Register<CameraRig>("CameraRig")
         .Field("m_Priority", &CameraRig::m_Priority)
         .Field("m_Follow", &CameraRig::m_Follow)

@@ -33,7 +33,13 @@ std::unique_ptr<Runtime> RuntimeBuilder::Build(RuntimeConfig config, const Runti
     if (settings.navigation) rt.AddSystem<NavigationSystem>(rt, settings.navigationSettings);
     if (settings.tweens) rt.AddSystem<TweenSystem>();
     if (settings.effects) {
-        rt.AddSystem<CameraService>(rt);
+        auto& cameras = rt.AddSystem<CameraService>(rt);
+        // The frame the camera fills is the screen the UI lays out on, resized with the window.
+        if (auto* ui = rt.GetSystem<UISystem>())
+            cameras.SetAspectSource([ui] {
+                const Vector2 size = ui->ScreenSize();
+                return size.y > 0 ? size.x / size.y : 0.f;
+            });
         rt.AddSystem<ParticleService>(rt);
         rt.AddSystem<AudioService>(rt);
         rt.AddSystem<HapticsService>(rt);

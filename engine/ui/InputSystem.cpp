@@ -14,6 +14,14 @@ void InputSystem::Inject(const FingerEvent& event) {
     if (!taken) m_Queue.push_back({event});
 }
 
+Subscription InputSystem::OnEscape(Runtime& runtime, std::function<void()> handler) {
+    auto* input = runtime.GetSystem<InputSystem>();
+    if (!input) return {};
+    return input->OnKeyDown.Subscribe([handler = std::move(handler)](Key key) {
+        if (key == Key::Escape) handler();
+    });
+}
+
 void InputSystem::CancelFingers() {
     m_Queue.clear();
     for (const Finger& finger : m_Fingers)
@@ -98,6 +106,9 @@ void InputSystem::OnInput(Runtime& runtime) {
         if (finger.IsDown()) OnFingerSet.Invoke(finger);
         else OnFingerUp.Invoke(finger);
     }
+    std::vector<Key> keys;
+    keys.swap(m_Keys);
+    for (Key key : keys) OnKeyDown.Invoke(key);
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,15 @@ public:
     const Finger* FindFinger(int id) const;
     std::optional<Vector2> Hover() const { return m_Hover; }
 
+    // The few keys a game hears on any platform: Escape is a phone's back control, F1 a
+    // developer's shortcut. Queued like fingers and heard in the next input phase, after them.
+    enum class Key { Escape, F1 };
+    void InjectKeyDown(Key key) { m_Keys.push_back(key); }
+    Event<Key> OnKeyDown;
+    // Calls `handler` on every Escape the runtime's input hears (none without an input system):
+    // the one line each popup needs to close on the back control.
+    static Subscription OnEscape(Runtime& runtime, std::function<void()> handler);
+
     // Down for a finger that began, Set every frame for every finger still down, Up when it ends.
     Event<const Finger&> OnFingerDown;
     Event<const Finger&> OnFingerSet;
@@ -61,6 +71,7 @@ private:
     std::vector<Finger> m_Fingers;
     std::vector<Vector2> m_FramePositions;  // where each finger was when the frame began
     std::optional<Vector2> m_Hover;
+    std::vector<Key> m_Keys;
 };
 
 }  // namespace Engine

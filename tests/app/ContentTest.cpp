@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/EngineSetup.h"
+#include "engine/services/DisplaySettings.h"
 #include "idle_arcade/MapMaker.h"
 
 namespace {
@@ -52,4 +53,21 @@ TEST(ShippedContent, TheSplashLoadsTheSalonAfterHalfASecondOfGameTime) {
     ASSERT_NE(maker, nullptr);
     EXPECT_EQ(maker->LastError(), "");
     EXPECT_GE(maker->MapTilesOrdered().size(), 16u);
+}
+
+TEST(ShippedContent, InAWindowTheSplashIsTimedFromItsFirstDrawnFrame) {
+    auto rt = ShippedGame("splash-window");
+    ASSERT_TRUE(rt);
+    auto* display = rt->GetSystem<Engine::DisplaySettings>();
+    ASSERT_NE(display, nullptr);
+    display->SetPresentsFrames(true);
+    std::string error;
+    ASSERT_TRUE(rt->Scenes().LoadSceneNow(0, &error)) << error;
+    rt->RunSeconds(2);  // a slow first frame: nothing has been seen yet
+    EXPECT_EQ(rt->Scenes().ActiveScene().Name(), "Splash");
+    display->NoteFramePresented();
+    rt->RunSeconds(0.45);
+    EXPECT_EQ(rt->Scenes().ActiveScene().Name(), "Splash");
+    rt->RunSeconds(0.1);
+    EXPECT_EQ(rt->Scenes().ActiveScene().Name(), "Salon");
 }

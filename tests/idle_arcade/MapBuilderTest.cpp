@@ -74,13 +74,20 @@ TEST_F(MapBuilderTest, ZoneItemsAreNumberedAcrossTilesAndPricedByTheirConfig) {
     WriteFloor(3, 2);
     MapObject config = TestMap();
     auto zone = [](int cost, bool manual = false) { return ZoneConfig{"T_Zone", cost, {1, 0, 0}, {0, 90, 0}, manual}; };
-    config.ZoneSettings = {{5, {zone(30), zone(40, true)}}, {3, {zone(10), zone(20)}}};
+    config.ZoneSettings = {{5, {zone(30), zone(40, true)}}, {3, {zone(10), zone(0)}}};
     MapMaker& maker = Start().Build(config);
     EXPECT_EQ(Ids(maker.TileNumber(3)->ZoneItems), (std::vector<int>{0, 1}));
     EXPECT_EQ(Ids(maker.TileNumber(5)->ZoneItems), (std::vector<int>{2, 3}));
     IZoneItem& priced = *maker.TileNumber(5)->ZoneItems[0];
     EXPECT_EQ(priced.UnlockTrigger->BaseUnlockCost, 30);
     EXPECT_EQ(priced.UnlockUI->Text(), "30");
+    // A free pad says so instead of a price of nothing, without the coin beside it.
+    IZoneItem& free = *maker.TileNumber(3)->ZoneItems[1];
+    EXPECT_EQ(free.UnlockUI->Text(), "FREE");
+    if (free.UnlockUI->CoinIcon) {
+        EXPECT_FALSE(free.UnlockUI->CoinIcon->ActiveSelf());
+        EXPECT_TRUE(priced.UnlockUI->CoinIcon->ActiveSelf());
+    }
     EXPECT_EQ(priced.GetTransform().LocalPosition(), Engine::Vector3(1, 0, 0));
     EXPECT_FALSE(priced.ZoneManualUnlock);
     EXPECT_TRUE(maker.TileNumber(5)->ZoneItems[1]->ZoneManualUnlock);

@@ -78,7 +78,7 @@ TEST_F(UpgradePanelListTest, TheSingleTabPanelSellsForCoinsAtABalanceEqualToTheP
     EXPECT_EQ(Text(stylist.ItemTitle), "Stylist");
     EXPECT_EQ(stylist.IconPlaceholder->m_Sprite, "icon-stylist");
     EXPECT_EQ(Text(stylist.ItemLevelPlaceholder), "Level 1");
-    EXPECT_EQ(Text(cashier.CoinTextPlaceholder), "50$");
+    EXPECT_EQ(Text(cashier.CoinTextPlaceholder), "50");
     EXPECT_FLOAT_EQ(stylist.TransitionScale.Delay, 0.2f);
     EXPECT_FLOAT_EQ(cashier.TransitionScale.Delay, 0.3f);
     EXPECT_TRUE(cashier.ButtonStatus()) << "a balance equal to the price pays it in the list styles";

@@ -43,7 +43,7 @@ TEST_F(UpgradePanelTest, ALevelsTabAdvancesWhenEveryItemHasUsedItsPurchases) {
     EXPECT_EQ(Text(page.m_MaxLevelTM), "LVL 2");
     EXPECT_EQ(Text(a.MinLevelTM), "LVL 1");
     EXPECT_EQ(Text(a.MaxLevelTM), "LVL 2");
-    EXPECT_EQ(Text(a.CostTM), "10$");
+    EXPECT_EQ(Text(a.CostTM), "10");
     EXPECT_EQ(a.IconImage->m_Sprite, "a1");
     EXPECT_EQ(b.IconImage->m_Sprite, "b") << "a static item keeps its icon";
 
@@ -105,11 +105,11 @@ TEST_F(UpgradePanelTest, EachItemOffersExactlyOneButton) {
         const char* cost;
     };
     const Case cases[] = {
-        {"levels tab, balance above the price", 0, 0, A, 0, 11, Offer::Coins, "10$"},
-        {"levels tab, balance equal to the price", 0, 0, A, 0, 10, Offer::Rewarded, "10$"},
-        {"levels tab, balance below the price", 0, 0, A, 0, 3, Offer::Rewarded, "10$"},
-        {"plain tab, balance above the price", 1, 0, Upgradable::CASHIER, 0, 51, Offer::Coins, "50$"},
-        {"plain tab, balance equal to the price", 1, 0, Upgradable::CASHIER, 0, 50, Offer::Rewarded, "50$"},
+        {"levels tab, balance above the price", 0, 0, A, 0, 11, Offer::Coins, "10"},
+        {"levels tab, balance equal to the price", 0, 0, A, 0, 10, Offer::Rewarded, "10"},
+        {"levels tab, balance below the price", 0, 0, A, 0, 3, Offer::Rewarded, "10"},
+        {"plain tab, balance above the price", 1, 0, Upgradable::CASHIER, 0, 51, Offer::Coins, "50"},
+        {"plain tab, balance equal to the price", 1, 0, Upgradable::CASHIER, 0, 50, Offer::Rewarded, "50"},
         {"plain tab at the maximum level", 1, 0, Upgradable::CASHIER, 1, 5000, Offer::Complete, "MAX"},
         {"levels tab at the maximum level", 0, 0, A, 9, 5000, Offer::Complete, "MAX"},
     };
@@ -127,6 +127,56 @@ TEST_F(UpgradePanelTest, EachItemOffersExactlyOneButton) {
         EXPECT_EQ(Text(item.CostTM), c.cost);
         EXPECT_EQ(item.m_ProgressBar->GetGameObject().ActiveSelf(), c.tab == 0) << "only a levels tab shows bars";
     }
+}
+
+// A button that cannot be pressed says why: too few coins while no advert is ready, the cap of
+// this panel level, or the maximum; the advert's button comes and goes with its readiness.
+TEST_F(UpgradePanelTest, AGreyedButtonSaysWhyAndTheAdvertShowsOnlyWhileOneIsReady) {
+    struct Case {
+        const char* name;
+        int boughtA;
+        int balance;
+        bool advertReady;
+        Offer offer;
+        const char* coinLabel;
+        bool coinIcon;
+    };
+    const Case cases[] = {
+        {"affordable", 0, 11, false, Offer::Coins, "UPGRADE", true},
+        {"too few coins, an advert ready", 0, 10, true, Offer::Rewarded, "UPGRADE", true},
+        {"too few coins, no advert ready", 0, 10, false, Offer::Coins, "TOO FEW COINS", true},
+        {"capped for panel level 1", 3, 1000, true, Offer::Coins, "LVL 1 CAP", true},
+        {"at the maximum", 9, 5000, true, Offer::Complete, "UPGRADE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelWorld world;
+        ASSERT_TRUE(world.Loaded());
+        world.Ads().m_RewardedReady = c.advertReady;
+        for (int i = 0; i < c.boughtA; ++i) world.Upgrades().IncrementUpgradableLevel(A);
+        world.SetBalance(c.balance);
+        world.Panel().ShowPopup();
+        TabPanelItemUI& a = world.Item(0, 0);
+        EXPECT_EQ(a.ShownOffer(), c.offer);
+        if (c.offer == Offer::Coins) {
+            EXPECT_EQ(Text(a.CoinButtonLabel), c.coinLabel);
+            EXPECT_EQ(a.CoinButton->m_Interactable, std::string(c.coinLabel) == "UPGRADE");
+        }
+        EXPECT_EQ(a.CostIcon->GetGameObject().ActiveSelf(), c.coinIcon);
+        if (c.boughtA == 0 || !c.coinIcon) {
+            EXPECT_EQ(Text(a.CostTM), c.coinIcon ? "10" : "MAX");
+        }
+    }
+
+    w.SetBalance(5);
+    w.Ads().m_RewardedReady = false;
+    w.Fx().Step();
+    TabPanelItemUI& a = w.Item(0, 0);
+    EXPECT_EQ(a.ShownOffer(), Offer::Coins) << "the advert was used up while the panel is open";
+    EXPECT_EQ(Text(a.CoinButtonLabel), "TOO FEW COINS");
+    w.Ads().m_RewardedReady = true;
+    w.Fx().Step();
+    EXPECT_EQ(a.ShownOffer(), Offer::Rewarded) << "a new advert has loaded";
 }
 
 // A complete upgradable has no price (-1): whatever asks for it, nothing is taken or raised.

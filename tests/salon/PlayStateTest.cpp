@@ -8,6 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Constants.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+#include "salon/CheatMenuScroller.h"
 #include "salon/CheatMenuSystem.h"
 #include "salon/CheatMenuUI.h"
 #include "salon/HaptikController.h"
@@ -177,6 +180,69 @@ TEST_F(PlayState, CheatMenuOpensOnlyAfterAFiveSecondHoldOnAControl) {
         if (!c.opens) continue;
         cheats.CloseCheatMenu();
         EXPECT_FALSE(cheats.IsCheatMenuOpen());
+    }
+}
+
+// A keyboard opens the menu at once and the back control (Escape) closes it and an open settings menu.
+TEST_F(PlayState, F1OpensTheCheatMenuAtOnceAndEscapeClosesItAndTheSettings) {
+    SalonRun run(dirs.data.Path(), dirs.content.Path());
+    auto& cheats = run.Runtime().CreateGameObject("Cheats").AddComponent<CheatMenuSystem>();
+    Engine::GameObject& settingsObject = run.Runtime().CreateGameObject("Settings");
+    run.Runtime().CreateGameObject("Popup", &settingsObject);
+    auto& settings = settingsObject.AddComponent<SettingsHandler>();
+    run.Runtime().Step();
+    auto& input = run.System<Engine::InputSystem>();
+    input.InjectKeyDown(Engine::InputSystem::Key::F1);
+    run.Runtime().Step();
+    EXPECT_TRUE(cheats.IsCheatMenuOpen());
+    settings.OnClick();
+    ASSERT_TRUE(settings.isSettingsOpen);
+    input.InjectKeyDown(Engine::InputSystem::Key::Escape);
+    run.Runtime().Step();
+    EXPECT_FALSE(cheats.IsCheatMenuOpen());
+    EXPECT_FALSE(settings.isSettingsOpen);
+    input.InjectKeyDown(Engine::InputSystem::Key::Escape);
+    run.Runtime().Step();
+    EXPECT_FALSE(settings.isSettingsOpen) << "Escape closes; it never opens";
+}
+
+// Every control of the menu can be reached and read on any window from 320x240 up: the column
+// fits the width, and what does not fit the height is reached by dragging.
+TEST_F(PlayState, TheCheatMenuFitsEveryWindowAndScrollsWhenTooShort) {
+    const Engine::Vector2 screens[] = {{320, 240}, {640, 480}, {1280, 720}, {720, 1280}, {1920, 1080}};
+    for (Engine::Vector2 screen : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        SalonRun run(dirs.data.Path(), dirs.content.Path());
+        run.System<Engine::UISystem>().SetScreenSize(screen);
+        auto& cheats = run.Runtime().CreateGameObject("Cheats").AddComponent<CheatMenuSystem>();
+        cheats.OpenCheatMenu();
+        run.Runtime().Step();
+        auto* scroller = cheats.m_CheatCanvas->GetComponent<CheatMenuScroller>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_GE(scroller->Scale(), std::min(scroller->m_MinScale, screen.x / scroller->m_ContentSize.x));
+        auto& input = run.System<Engine::InputSystem>();
+        // Drag up from the middle until the column's end shows.
+        const Engine::Vector2 middle{screen.x / 2, screen.y / 2};
+        input.InjectFingerDown(7, middle);
+        for (int i = 1; i <= 40 && scroller->Scroll() < scroller->MaxScroll(); ++i) {
+            input.InjectFingerMove(7, {middle.x, middle.y + static_cast<float>(i) * 20});
+            run.Runtime().Step();
+        }
+        input.InjectFingerUp(7, middle);
+        run.Runtime().Step();
+        EXPECT_FLOAT_EQ(scroller->Scroll(), scroller->MaxScroll());
+        std::vector<Engine::Button*> buttons;
+        cheats.m_CheatCanvas->GetComponentsInChildren<Engine::Button>(buttons);
+        for (Engine::Button* button : buttons) {
+            const Engine::UIRect r = button->GetGameObject().GetComponent<Engine::RectTransform>()->GetWorldRect(screen);
+            EXPECT_GE(r.x, -0.5f) << button->GetGameObject().Name();
+            EXPECT_LE(r.x + r.width, screen.x + 0.5f) << button->GetGameObject().Name();
+        }
+        const Engine::UIRect close =
+            cheats.m_CheatCanvas->GetComponentInChildren<CheatMenuUI>(true)->m_CloseButton->GetGameObject()
+                .GetComponent<Engine::RectTransform>()->GetWorldRect(screen);
+        EXPECT_GE(close.y, -0.5f) << "the last control is on screen once scrolled to the end";
+        EXPECT_LE(close.y + close.height, screen.y + 0.5f);
     }
 }
 

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/base/Mathf.h"
 #include "engine/services/Camera.h"
 #include "engine/services/CameraRig.h"
 #include "engine/services/CameraService.h"
@@ -91,6 +94,44 @@ TEST_F(CameraTest, DisablingTheTemporaryRigBlendsBackToTheEarlierOne) {
     ExpectNear(CameraPosition(), {0, 10, -10}, 0);
     EXPECT_EQ(camera.m_FieldOfView, 60.f);
     EXPECT_EQ(cameras.Switches().Size(), 3u);  // none->Wide, Wide->CloseUp, CloseUp->Wide
+}
+
+// A kept object that the rig's view would leave outside the frame pulls the camera back along
+// its view until the object is inside the margin, for the frame's current aspect.
+TEST_F(CameraTest, TheKeptObjectStaysInsideTheMarginOfTheFrame) {
+    GameObject& player = rt.CreateGameObject("Player");
+    camera.m_KeepInFrame = player;
+    struct Case {
+        const char* what;
+        Vector3 player;
+        float aspect;
+        bool pulledBack;
+    };
+    const Case cases[] = {
+        {"in the middle of the view", {0, 0, 0}, 16.f / 9.f, false},
+        {"far to the side", {30, 0, 0}, 16.f / 9.f, true},
+        {"to the side, on a narrow screen", {8, 0, 0}, 9.f / 16.f, true},
+        {"behind the camera", {0, 0, -40}, 16.f / 9.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cameras.SetAspectSource([&c] { return c.aspect; });
+        player.GetTransform().SetPosition(c.player);
+        rt.Step();
+        const Transform& t = cameraObject.GetTransform();
+        const Vector3 local = t.Rotation().Inverse() * (c.player - t.Position());
+        const float tanHalf = std::tan(camera.m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+        EXPECT_GT(local.z, 0.f);
+        EXPECT_LE(std::abs(local.x) / (local.z * tanHalf * c.aspect), camera.m_KeepInFrameMargin + 1e-4f);
+        EXPECT_LE(std::abs(local.y) / (local.z * tanHalf), camera.m_KeepInFrameMargin + 1e-4f);
+        // Pulled straight back: still on the rig's line of sight.
+        const Vector3 fromRig = t.Position() - Vector3(0, 10, -10);
+        EXPECT_NEAR(Vector3::Cross(fromRig, t.Rotation() * Vector3::Forward()).Magnitude(), 0.f, 1e-3f);
+        EXPECT_EQ(fromRig.Magnitude() > 1e-3f, c.pulledBack);
+    }
+    camera.m_KeepInFrameMargin = 7;  // not a fraction of the frame: the default, with a warning
+    rt.Step();
+    EXPECT_FLOAT_EQ(camera.m_KeepInFrameMargin, 0.85f);
 }
 
 TEST_F(CameraTest, AmongEqualPrioritiesTheRigEnabledLastIsLive) {

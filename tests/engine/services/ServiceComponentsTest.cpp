@@ -21,7 +21,8 @@ TEST(ServiceComponents, EveryTypeIsRegisteredWithItsFields) {
         {"ParticleEmitter", {"m_Effect", "m_Duration", "m_Looping", "m_PlayOnAwake", "m_Color"}},
         {"AudioSource", {"m_Clip", "m_Volume", "m_Loop", "m_PlayOnAwake"}},
         {"Camera",
-         {"m_FieldOfView", "m_Orthographic", "m_OrthographicSize", "m_NearClip", "m_FarClip", "m_BackgroundColor"}},
+         {"m_FieldOfView", "m_Orthographic", "m_OrthographicSize", "m_NearClip", "m_FarClip", "m_BackgroundColor",
+          "m_KeepInFrame", "m_KeepInFrameMargin"}},
         {"CameraRig", {"m_Priority", "m_Follow", "m_FollowOffset", "m_LookAt", "m_FieldOfView"}},
     };
     for (const auto& c : cases) {
