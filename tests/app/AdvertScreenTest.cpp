@@ -99,13 +99,14 @@ SDL_Event TouchEvent(Uint32 type, Vector2 normalised) {
 }
 
 // The window's engine in small: the UI and input on a 1280x720 screen, the advert display and
-// its controls, the on-screen stick and a settings button that Escape and Start tap.
+// its controls, the on-screen stick, a settings button that Start taps, and the game's ear for Escape.
 struct AdvertRig {
     Engine::Runtime rt;
     Platform::AdvertDisplay* display = nullptr;
     Engine::Joystick* stick = nullptr;
     int settingsClicks = 0;
-    Engine::Subscription clicks;
+    int escapes = 0;
+    Engine::Subscription clicks, escape;
 
     AdvertRig() {
         rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
@@ -123,6 +124,7 @@ struct AdvertRig {
         rect.m_SizeDelta = {80, 80};
         settings.AddComponent<Engine::Image>();
         clicks = settings.AddComponent<Engine::Button>().OnClick.Subscribe([this] { ++settingsClicks; });
+        escape = Engine::InputSystem::OnEscape(rt, [this] { ++escapes; });
         rt.Step();
     }
 };
@@ -132,6 +134,7 @@ struct Frame {
     Vector2 stick;
     bool advert;
     int settingsClicks;
+    int escapes;
     bool operator==(const Frame&) const = default;
 };
 
@@ -163,6 +166,7 @@ std::vector<Frame> PlayOverAdvert(const std::vector<RecordedInput>* replay, std:
         if (f > 110 && f < 125) feed(MouseEvent(SDL_MOUSEMOTION, {300.f + static_cast<float>(f - 110) * 8, 400}));
         if (f == 125) feed(MouseEvent(SDL_MOUSEBUTTONUP, {420, 400}));
         if (f == 130) feed(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE));
+        if (f == 132) feed(PadEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
     };
     for (int f = 0; f < 140; ++f) {
         // The network's part is the same live and replayed, as the simulated network's is for one seed.
@@ -174,7 +178,7 @@ std::vector<Frame> PlayOverAdvert(const std::vector<RecordedInput>* replay, std:
             input.BeforeStep(rig.rt);
         }
         rig.rt.Step();
-        frames.push_back({rig.stick->Direction(), rig.display->FullScreenAdvert().has_value(), rig.settingsClicks});
+        frames.push_back({rig.stick->Direction(), rig.display->FullScreenAdvert().has_value(), rig.settingsClicks, rig.escapes});
     }
     if (record) *record = input.Recorded();
     return frames;
@@ -195,12 +199,14 @@ TEST(AdvertScreen, AFullScreenAdvertBlocksEveryInputFromTheGameAndItsInputReplay
         EXPECT_TRUE(frame.advert);
         EXPECT_EQ(frame.stick, Vector2{}) << "mouse, touch, keys and gamepad all stopped at the advert";
         EXPECT_EQ(frame.settingsClicks, 0) << "Escape and Start reached no game control";
+        EXPECT_EQ(frame.escapes, 0);
     }
     EXPECT_GT(live[95].stick.y, 0.5f) << "the key still held reaches the game again";
     EXPECT_GT(live[95].stick.x, 0.5f) << "and so does the gamepad's stick";
     EXPECT_EQ(live[105].stick, Vector2{});
     EXPECT_GT(live[120].stick.x, 0.3f) << "a new drag walks again";
-    EXPECT_EQ(live.back().settingsClicks, 1);
+    EXPECT_EQ(live.back().settingsClicks, 1) << "Start taps the settings button again";
+    EXPECT_EQ(live.back().escapes, 1) << "Escape reaches the game again";
 
     const std::vector<Frame> replayed = PlayOverAdvert(&recorded, nullptr);
     ASSERT_EQ(replayed.size(), live.size());

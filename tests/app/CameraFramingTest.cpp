@@ -22,7 +22,8 @@ using Tarvo::Tech::Cameras;
 class CameraFramingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto data = std::filesystem::temp_directory_path() / "salon-camera-framing";
+        const auto data = std::filesystem::temp_directory_path() /
+                          ("salon-camera-framing-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data);
         Engine::RuntimeConfig config;
         config.seed = 5;
