@@ -7,6 +7,7 @@
 #include "engine/services/Camera.h"
 #include "engine/services/CameraService.h"
 #include "engine/services/MaterialLibrary.h"
+#include "engine/services/MeshLibrary.h"
 #include "engine/services/ParticleService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -38,7 +39,7 @@ bool SkipsShadow(const std::string& role) {
            role == "wall" || role == "item" || role == "onboarding" || role == "coin";
 }
 
-VisualRecord RecordOf(const Engine::Visual& visual, const Engine::MaterialLibrary* materials) {
+VisualRecord RecordOf(const Engine::Visual& visual, const Engine::MaterialLibrary* materials, Engine::MeshLibrary* meshes) {
     VisualRecord r;
     r.key = &visual;
     r.pose = PoseOf(visual.GetGameObject());
@@ -50,13 +51,22 @@ VisualRecord RecordOf(const Engine::Visual& visual, const Engine::MaterialLibrar
         if (const auto* m = materials->FindMaterial(visual.m_Material))
             if (auto c = m->GetColor("_Color")) r.color = *c;
     }
+    if (r.shape == Engine::Visual::Shape::Mesh) {
+        if (meshes && !visual.m_Mesh.empty()) r.mesh = meshes->Get(visual.m_Mesh);
+        // A model that cannot be drawn shows as a box of its scale standing where it would stand.
+        if (!r.mesh) r.shape = Engine::Visual::Shape::Box, r.center.y += r.size.y * 0.5f;
+    }
+    // The object-space box the visual fills, for the layer and the shadow.
+    const Vector3 low = r.mesh ? r.center + Vector3::Scale(r.mesh->BoundsMin(), r.size) : r.center - r.size * 0.5f;
+    const Vector3 high = r.mesh ? r.center + Vector3::Scale(r.mesh->BoundsMax(), r.size) : r.center + r.size * 0.5f;
     // Flat things at floor height are drawn first, under every shadow and solid.
-    const float height = r.size.y * r.pose.scale.y;
+    const float height = (high.y - low.y) * r.pose.scale.y;
     const bool flat = visual.m_Shape == Engine::Visual::Shape::Quad || height < 0.12f;
-    r.layer = IsGroundRole(visual.m_Role) || (flat && r.pose.position.y + r.center.y < 0.15f) ? Layer::Ground : Layer::Solid;
+    const float middle = (low.y + high.y) * 0.5f;
+    r.layer = IsGroundRole(visual.m_Role) || (flat && r.pose.position.y + middle < 0.15f) ? Layer::Ground : Layer::Solid;
     if (visual.m_Role == "coin") r.layer = Layer::Screen;
     r.castsShadow = r.layer == Layer::Solid && !SkipsShadow(visual.m_Role) && r.color.a > 0.5f &&
-                    r.pose.position.y + (r.center.y - r.size.y * 0.5f) * r.pose.scale.y < 0.5f;
+                    r.pose.position.y + low.y * r.pose.scale.y < 0.5f;
     return r;
 }
 
@@ -99,6 +109,7 @@ FrameSnapshot FrameSnapshot::Capture(Engine::Runtime& runtime) {
     FrameSnapshot out;
     out.frame = runtime.GetClock().FrameCount();
     const auto* materials = runtime.GetSystem<Engine::MaterialLibrary>();
+    auto* meshes = runtime.GetSystem<Engine::MeshLibrary>();
     if (materials) out.ambient = materials->AmbientLight();
     Engine::Camera* camera = nullptr;
     if (auto* cameras = runtime.GetSystem<Engine::CameraService>()) camera = cameras->MainCamera();
@@ -113,7 +124,7 @@ FrameSnapshot FrameSnapshot::Capture(Engine::Runtime& runtime) {
         if (!object.ActiveInHierarchy()) return;
         for (const auto& component : object.Components()) {
             if (const auto* visual = dynamic_cast<const Engine::Visual*>(component.get())) {
-                if (visual->Enabled() && visual->m_Color.a > 0.01f) out.visuals.push_back(RecordOf(*visual, materials));
+                if (visual->Enabled() && visual->m_Color.a > 0.01f) out.visuals.push_back(RecordOf(*visual, materials, meshes));
             } else if (dynamic_cast<const Engine::Graphic*>(component.get())) {
                 AddLabel(object, out);
             }

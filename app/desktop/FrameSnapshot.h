@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/services/Mesh.h"
 #include "engine/services/Visual.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,8 +32,10 @@ struct VisualRecord {
     const void* key = nullptr;  // identity across steps only, never followed
     Pose pose;
     Engine::Visual::Shape shape = Engine::Visual::Shape::Box;
-    Engine::Vector3 size{1, 1, 1}, center;
+    Engine::Vector3 size{1, 1, 1}, center;  // a mesh's scale and offset
     Engine::Color color;
+    // Set for a Mesh shape whose model loaded; one that did not is recorded as a box.
+    std::shared_ptr<const Engine::Mesh> mesh;
     Layer layer = Layer::Solid;
     bool castsShadow = false;
 };

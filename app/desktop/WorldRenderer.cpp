@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "app/desktop/SpriteCache.h"
 #include "app/desktop/TextCache.h"
@@ -71,6 +72,21 @@ std::vector<Vector3> BoxPoints() {
 
 float Luma(Engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
+// Whether a sphere in view space may cover any of the screen.
+bool MayBeSeen(const ViewProjection& view, Vector3 centreView, float radius) {
+    if (centreView.z + radius <= view.NearClip()) return false;
+    if (centreView.z <= radius) return true;
+    const float pixels = view.PixelsPerUnit(centreView.z) * radius;
+    const Vector2 c = view.ViewToScreen(centreView), screen = view.ScreenSize();
+    return c.x + pixels >= 0 && c.y + pixels >= 0 && c.x - pixels <= screen.x && c.y - pixels <= screen.y;
+}
+
+uint32_t Shaded(Engine::Color color, float light) {
+    color.r *= light, color.g *= light, color.b *= light;
+    const SDL_Color sc = ToSdl(color);
+    return Raster::Pack(sc.r, sc.g, sc.b, sc.a);
+}
+
 }  // namespace
 
 ViewProjection ViewOf(const FrameSnapshot& snapshot, Vector2 screenSize) {
@@ -103,6 +119,7 @@ const WorldRenderer::Mesh& WorldRenderer::MeshFor(Engine::Visual::Shape shape, b
         case S::Capsule: return m_Capsule;
         case S::Quad: return m_Quad;
         case S::Cone: return m_Cone;
+        case S::Mesh: break;  // drawn by AddMesh
     }
     return m_Box;
 }
@@ -119,11 +136,8 @@ void WorldRenderer::AddSolid(const VisualRecord& visual, const ViewProjection& v
     const Vector3 centre = toWorld({0, 0, 0});
     const Vector3 centreView = view.ToView(centre);
     const float radius = std::max({extent.x, extent.y, extent.z}) * 0.5f;
-    if (centreView.z + radius <= view.NearClip()) return;
+    if (!MayBeSeen(view, centreView, radius)) return;
     const float pixels = view.PixelsPerUnit(std::max(centreView.z, view.NearClip() + 0.01f)) * radius;
-    const Vector2 screen = view.ScreenSize();
-    const Vector2 c = view.ViewToScreen(centreView.z > view.NearClip() ? centreView : Vector3{0, 0, 1});
-    if (centreView.z > radius && (c.x + pixels < 0 || c.y + pixels < 0 || c.x - pixels > screen.x || c.y - pixels > screen.y)) return;
     const bool twoSided = visual.shape == Engine::Visual::Shape::Quad;
     const bool ground = visual.layer == Layer::Ground;
     const Mesh& mesh = MeshFor(visual.shape, pixels > 14);
@@ -140,20 +154,72 @@ void WorldRenderer::AddSolid(const VisualRecord& visual, const ViewProjection& v
         if (va.z <= view.NearClip() || vb.z <= view.NearClip() || vd.z <= view.NearClip()) continue;
         const float len = n.Magnitude();
         const float diffuse = len > 0 ? std::max(0.f, Vector3::Dot(n, m_Light) / len) : 0.f;
-        const float light = m_Ambient + (1 - m_Ambient) * diffuse;
-        Engine::Color col = visual.color;
-        col.r *= light, col.g *= light, col.b *= light;
-        const SDL_Color sc = ToSdl(col);
         out.push_back({(va.z + vb.z + vd.z) / 3.f, {view.ViewToScreen(va), view.ViewToScreen(vb), view.ViewToScreen(vd)},
-                       Raster::Pack(sc.r, sc.g, sc.b, sc.a)});
+                       Shaded(visual.color, m_Ambient + (1 - m_Ambient) * diffuse)});
+    }
+}
+
+void WorldRenderer::AddMesh(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out) {
+    const Engine::Mesh& mesh = *visual.mesh;
+    const Pose& pose = visual.pose;
+    const Vector3 scale = Vector3::Scale(pose.scale, visual.size);
+    const Vector3 ax = pose.rotation * Vector3{scale.x, 0, 0};
+    const Vector3 ay = pose.rotation * Vector3{0, scale.y, 0};
+    const Vector3 az = pose.rotation * Vector3{0, 0, scale.z};
+    const Vector3 origin = pose.position + pose.rotation * Vector3::Scale(pose.scale, visual.center);
+    // Model space straight to view space: one affine map, nine products a vertex.
+    const Vector3 vo = view.ToView(origin);
+    const Vector3 vx = view.ToView(origin + ax) - vo, vy = view.ToView(origin + ay) - vo, vz = view.ToView(origin + az) - vo;
+    auto toView = [&](Vector3 p) { return vo + vx * p.x + vy * p.y + vz * p.z; };
+    const Vector3 middle = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
+    if (!MayBeSeen(view, toView(middle), mesh.Radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}))) return;
+
+    const auto& positions = mesh.Positions();
+    m_ViewPoints.resize(positions.size());
+    m_ScreenPoints.resize(positions.size());
+    const float nearClip = view.NearClip();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const Vector3 v = toView(positions[i]);
+        m_ViewPoints[i] = v;
+        m_ScreenPoints[i] = v.z > nearClip ? view.ViewToScreen(v) : Vector2{};
+    }
+    // A mirroring scale turns the winding over.
+    const float winding = scale.x * scale.y * scale.z < 0 ? -1.f : 1.f;
+    // Normals go to world space by the inverse scale, then the rotation: the light is turned
+    // into model space instead, once.
+    const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0, scale.z != 0 ? 1 / scale.z : 0};
+    const Vector3 light = pose.rotation.Inverse() * m_Light;
+    const Engine::Color tint = visual.color;
+    const auto& indices = mesh.Indices();
+    const auto& normals = mesh.FaceNormals();
+    const auto& colors = mesh.FaceColors();
+    for (size_t f = 0, i = 0; i + 2 < indices.size(); ++f, i += 3) {
+        const uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        const float za = m_ViewPoints[ia].z, zb = m_ViewPoints[ib].z, zc = m_ViewPoints[ic].z;
+        if (za <= nearClip || zb <= nearClip || zc <= nearClip) continue;
+        const Vector2 a = m_ScreenPoints[ia], b = m_ScreenPoints[ib], c = m_ScreenPoints[ic];
+        // Counter-clockwise from outside is clockwise on a screen whose y points down.
+        if (((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * winding <= 0) continue;
+        const Vector3 n = Vector3::Scale(normals[f], inverseScale);
+        const float length = n.Magnitude();
+        const float diffuse = length > 0 ? std::max(0.f, Vector3::Dot(n, light) / length) : 0.f;
+        const Engine::Color base = colors[f];
+        const Engine::Color color(base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a);
+        out.push_back({(za + zb + zc) / 3.f, {a, b, c}, Shaded(color, m_Ambient + (1 - m_Ambient) * diffuse)});
     }
 }
 
 void WorldRenderer::AddShadow(const VisualRecord& visual, const ViewProjection& view, Raster& raster) {
     const Pose& pose = visual.pose;
-    const Vector3 base = pose.position + pose.rotation * Vector3::Scale(pose.scale, visual.center);
-    const float rx = std::max(0.1f, std::abs(visual.size.x * pose.scale.x) * 0.62f);
-    const float rz = std::max(0.1f, std::abs(visual.size.z * pose.scale.z) * 0.62f);
+    // A model's footprint is its bounds at its scale; a solid's is its size.
+    Vector3 centre = visual.center, extent = visual.size;
+    if (visual.mesh) {
+        centre += Vector3::Scale((visual.mesh->BoundsMin() + visual.mesh->BoundsMax()) * 0.5f, visual.size);
+        extent = Vector3::Scale(visual.mesh->BoundsMax() - visual.mesh->BoundsMin(), visual.size);
+    }
+    const Vector3 base = pose.position + pose.rotation * Vector3::Scale(pose.scale, centre);
+    const float rx = std::max(0.1f, std::abs(extent.x * pose.scale.x) * 0.62f);
+    const float rz = std::max(0.1f, std::abs(extent.z * pose.scale.z) * 0.62f);
     // Two rings, the outer fainter, read as a soft edge.
     for (int ring = 0; ring < 2; ++ring) {
         const float grow = ring == 0 ? 1.25f : 0.9f;
@@ -173,6 +239,29 @@ void WorldRenderer::AddShadow(const VisualRecord& visual, const ViewProjection& 
     }
 }
 
+void WorldRenderer::SortFarFirst(std::vector<Face>& faces) {
+    // A stable radix sort on the bits of the depth (positive floats order as their bits do):
+    // models bring tens of thousands of faces a frame, where a comparison sort costs milliseconds.
+    const size_t n = faces.size();
+    m_Keys.resize(n);
+    m_KeysSpare.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &faces[i].depth, sizeof bits);
+        m_Keys[i] = {~bits, static_cast<uint32_t>(i)};
+    }
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::array<uint32_t, 2049> start{};
+        for (const SortKey& k : m_Keys) ++start[((k.key >> shift) & 2047) + 1];
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const SortKey& k : m_Keys) m_KeysSpare[start[(k.key >> shift) & 2047]++] = k;
+        m_Keys.swap(m_KeysSpare);
+    }
+    m_Sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) m_Sorted[i] = faces[m_Keys[i].index];
+    faces.swap(m_Sorted);
+}
+
 void WorldRenderer::Emit(const std::vector<Face>& faces, Raster& raster) {
     for (const Face& f : faces) raster.Triangle(f.p[0], f.p[1], f.p[2], f.color);
     m_Triangles += faces.size();
@@ -185,12 +274,14 @@ void WorldRenderer::DrawSolids(const FrameSnapshot& snapshot, Raster& raster) {
     m_Ground.clear();
     m_Solid.clear();
     m_Screen.clear();
-    for (const VisualRecord& v : snapshot.visuals)
-        AddSolid(v, view, v.layer == Layer::Ground ? m_Ground : v.layer == Layer::Solid ? m_Solid : m_Screen);
+    for (const VisualRecord& v : snapshot.visuals) {
+        std::vector<Face>& out = v.layer == Layer::Ground ? m_Ground : v.layer == Layer::Solid ? m_Solid : m_Screen;
+        if (v.mesh) AddMesh(v, view, out);
+        else AddSolid(v, view, out);
+    }
     // Floor pieces keep their scene order (later ones lie on top), then back to front.
-    const auto farFirst = [](const Face& a, const Face& b) { return a.depth > b.depth; };
-    std::stable_sort(m_Solid.begin(), m_Solid.end(), farFirst);
-    std::stable_sort(m_Screen.begin(), m_Screen.end(), farFirst);
+    SortFarFirst(m_Solid);
+    SortFarFirst(m_Screen);
     Emit(m_Ground, raster);
     for (const VisualRecord& v : snapshot.visuals)
         if (v.castsShadow) AddShadow(v, view, raster);

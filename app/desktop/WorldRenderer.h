@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "app/desktop/FrameSnapshot.h"
@@ -16,8 +17,8 @@ class TextCache;
 // The camera used for a snapshot on a screen of this size (a default view when it has none).
 ViewProjection ViewOf(const FrameSnapshot& snapshot, Engine::Vector2 screenSize);
 
-// Draws the world of a snapshot: flat floor pieces, soft shadows, flat-shaded solids sorted
-// back to front, labels and fill bars hanging in the world, and particle bursts.
+// Draws the world of a snapshot: flat floor pieces, soft shadows, flat-shaded solids and models
+// sorted back to front, labels and fill bars hanging in the world, and particle bursts.
 class WorldRenderer {
 public:
     explicit WorldRenderer(TextCache& text);
@@ -35,19 +36,29 @@ private:
         Engine::Vector2 p[3];
         uint32_t color;
     };
+    struct SortKey {
+        uint32_t key, index;
+    };
     struct Mesh {
         std::vector<Engine::Vector3> points;  // three per triangle, unit space
     };
 
     void AddSolid(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out);
+    void AddMesh(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out);
     void AddShadow(const VisualRecord& visual, const ViewProjection& view, Raster& raster);
     void DrawBursts(const FrameSnapshot& snapshot, const ViewProjection& view, Raster& raster);
     const Mesh& MeshFor(Engine::Visual::Shape shape, bool detailed) const;
+    void SortFarFirst(std::vector<Face>& faces);
     void Emit(const std::vector<Face>& faces, Raster& raster);
 
     TextCache& m_Text;
     GeometryBatch m_Batch;
     std::vector<Face> m_Ground, m_Solid, m_Screen;
+    // A model's vertices in view space and on the screen, made once a frame per model.
+    std::vector<Engine::Vector3> m_ViewPoints;
+    std::vector<Engine::Vector2> m_ScreenPoints;
+    std::vector<SortKey> m_Keys, m_KeysSpare;
+    std::vector<Face> m_Sorted;
     Mesh m_Box, m_Quad, m_Sphere, m_SphereLow, m_Cylinder, m_CylinderLow, m_Cone, m_Capsule;
     Engine::Vector3 m_Light;
     float m_Ambient = 0.55f;

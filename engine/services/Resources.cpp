@@ -14,6 +14,7 @@ namespace Engine {
 namespace {
 constexpr const char* kTextExtensions[] = {"", ".txt", ".xml", ".json"};
 constexpr const char* kPictureExtensions[] = {"", ".png", ".jpg", ".jpeg"};
+constexpr const char* kMeshExtensions[] = {"", ".obj"};
 // Beyond this a picture is refused before decoding: a bad download must not take gigabytes.
 constexpr long long kMaxPicturePixels = 64ll * 1024 * 1024;
 
@@ -103,6 +104,19 @@ std::optional<Picture> Resources::LoadPicture(std::string_view path) const {
         return std::nullopt;
     }
     return DecodePicture(std::string_view(bytes), file->string());
+}
+
+std::optional<Mesh> Resources::LoadMesh(std::string_view path) const {
+    auto file = Find(path, kMeshExtensions, "mesh");
+    if (!file) return std::nullopt;
+    std::string text, error;
+    if (!ReadFile(*file, text)) {
+        Log::Error("mesh resource '{}': cannot read {}", path, file->string());
+        return std::nullopt;
+    }
+    auto mesh = Mesh::FromObj(text, file->string(), error);
+    if (!mesh) Log::Error("mesh resource '{}' refused: {}", path, error);
+    return mesh;
 }
 
 std::optional<Picture> Resources::DecodePicture(std::string_view bytes, std::string_view source) {

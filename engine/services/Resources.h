@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/Mesh.h"
+
 namespace Engine {
 
 class Runtime;
@@ -39,6 +41,9 @@ public:
     static std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes,
                                                 std::string_view source = "picture data");
     static std::optional<Picture> DecodePicture(std::string_view bytes, std::string_view source = "picture data");
+    // An OBJ model ("Models/Chair"); tries the path as given, then with .obj. A fault is logged
+    // with the file and line.
+    std::optional<Mesh> LoadMesh(std::string_view path) const;
 
     // The file a path names, if any; logs nothing.
     std::optional<std::filesystem::path> Locate(std::string_view path, std::span<const char* const> extensions) const;

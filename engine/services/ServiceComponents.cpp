@@ -43,6 +43,7 @@ void RegisterServiceComponents(ComponentRegistry& registry) {
         .Field("m_Size", &Visual::m_Size)
         .Field("m_Center", &Visual::m_Center)
         .Field("m_Color", &Visual::m_Color)
+        .Field("m_Mesh", &Visual::m_Mesh)
         .Field("m_Material", &Visual::m_Material)
         .Field("m_Role", &Visual::m_Role);
 }

@@ -7,6 +7,7 @@
 #include "engine/services/DisplaySettings.h"
 #include "engine/services/HapticsService.h"
 #include "engine/services/MaterialLibrary.h"
+#include "engine/services/MeshLibrary.h"
 #include "engine/services/ParticleService.h"
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/StorageService.h"
@@ -46,6 +47,7 @@ std::unique_ptr<Runtime> RuntimeBuilder::Build(RuntimeConfig config, const Runti
     }
     if (settings.display) {
         rt.AddSystem<MaterialLibrary>();
+        rt.AddSystem<MeshLibrary>(Resources(rt));
         rt.AddSystem<DisplaySettings>();
     }
     return runtime;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <stb/stb_image_write.h>
 
 #include "app/Autopilot.h"
@@ -26,6 +28,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/Camera.h"
 #include "engine/services/CameraService.h"
+#include "engine/services/MeshLibrary.h"
 #include "engine/services/Resources.h"
 #include "engine/services/Visual.h"
 #include "engine/ui/Button.h"
@@ -36,6 +39,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "fixtures/TempDir.h"
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/TabPanelItemUI.h"
@@ -299,6 +303,71 @@ TEST_F(DesktopRenderTest, BlendMovesObjectsBetweenStepsAndKeepsNewOnesInPlace) {
     ASSERT_EQ(mid.visuals.size(), 2u);
     EXPECT_NEAR(mid.visuals[0].pose.position.x, 0.5f, 1e-4f);
     EXPECT_NEAR(mid.visuals[1].pose.position.x, 5.f, 1e-4f);
+}
+
+// A unit cube standing on y = 0 as OBJ text, one colour per face in the order +x, -x, +y, -y,
+// +z, -z, each face wound counter-clockwise seen from outside.
+std::string CubeObj(const std::array<Color, 6>& faces) {
+    std::string out;
+    for (int f = 0; f < 6; ++f) {
+        const int axis = f / 2;
+        const float sign = f % 2 == 0 ? 1.f : -1.f;
+        Vector3 n, u, v;
+        (&n.x)[axis] = sign;
+        (&u.x)[(axis + 1) % 3] = 1;
+        (&v.x)[(axis + 2) % 3] = sign;  // u x v = n
+        for (Vector3 corner : {n * 0.5f - u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f + v * 0.5f,
+                               n * 0.5f - u * 0.5f + v * 0.5f})
+            out += fmt::format("v {} {} {} {} {} {}\n", corner.x, corner.y + 0.5f, corner.z, faces[f].r, faces[f].g, faces[f].b);
+        out += fmt::format("vn {} {} {}\n", n.x, n.y, n.z);
+        const int a = 4 * f + 1, normal = f + 1;
+        out += fmt::format("f {0}//{3} {1}//{3} {2}//{3}\nf {0}//{3} {2}//{3} {4}//{3}\n", a, a + 1, a + 2, normal, a + 3);
+    }
+    return out;
+}
+
+// Models land where the camera puts them, showing the face turned to it in its vertex colour
+// times the visual's colour; one that cannot be read stands as a box in its place.
+TEST_F(DesktopRenderTest, MeshesAreDrawnWhereTheCameraPutsThemInTheirVertexColoursTimesTheTint) {
+    Fixtures::TempDir content("meshes");
+    const Color red = Color::FromBytes(220, 40, 40), green = Color::FromBytes(40, 200, 60), blue = Color::FromBytes(50, 70, 230);
+    const Color yellow = Color::FromBytes(230, 210, 40), grey = Color::FromBytes(128, 128, 128), cyan = Color::FromBytes(40, 200, 210);
+    content.Write("resources/Models/Cube.obj", CubeObj({red, yellow, green, cyan, grey, blue}));
+    content.Write("resources/Models/White.obj", CubeObj({Color::White(), Color::White(), Color::White(), Color::White(),
+                                                          Color::White(), Color::White()}));
+    content.Write("resources/Models/Broken.obj", "v 0 0 0\nf 1 1 1\n");
+    rt.AddSystem<Engine::MeshLibrary>(Engine::Resources(content.Path()));
+    const Color floorColor = Color::FromBytes(232, 196, 206), dye = Color::FromBytes(150, 60, 200);
+    AddVisual(rt, "Floor", {0, 0, 0}, Engine::Visual::Shape::Box, {20, 0.1f, 20}, {0, -0.05f, 0}, floorColor, "floor");
+    auto mesh = [&](const char* name, Vector3 at, const char* model, Vector3 scale, Color tint) {
+        auto& g = AddVisual(rt, name, at, Engine::Visual::Shape::Mesh, scale, {}, tint, "");
+        g.GetComponent<Engine::Visual>()->m_Mesh = model;
+    };
+    mesh("Cube", {0, 0, 0}, "Models/Cube", {2, 2, 2}, Color::White());
+    mesh("Dyed", {4, 0, 2}, "Models/White", {1.5f, 1, 1.5f}, dye);
+    mesh("Broken", {-4, 0, 2}, "Models/Broken", {1.5f, 2, 1.5f}, yellow);
+    rt.RunFrames(2);
+    Canvas2D screen;
+    screen.Paint(rt);
+    const auto view = Salon::Desktop::ViewOf(Salon::Desktop::FrameSnapshot::Capture(rt), {kW, kH});
+    const struct {
+        const char* what;
+        Vector3 point;
+        Color expected;
+    } probes[] = {
+        {"the cube's top", {0, 2, 0}, green},
+        {"the cube's side towards the camera", {0, 1, -1}, blue},
+        {"the floor beside the cube", {2.5f, 0, -1}, floorColor},
+        {"the dyed cube's top", {4, 1, 2}, dye},
+        {"the box a broken model falls back to", {-4, 1, 1.25f}, yellow},
+        {"the floor beside the fallback box", {-6, 0, 0}, floorColor},
+    };
+    for (const auto& probe : probes) {
+        const auto pixel = view.ToScreen(probe.point);
+        ASSERT_TRUE(pixel) << probe.what;
+        EXPECT_TRUE(IsShadeOf(screen.At(*pixel), probe.expected)) << probe.what;
+    }
+    EXPECT_TRUE(Salon::Desktop::FrameSnapshot::Capture(rt).visuals[1].mesh);
 }
 
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/services/Animator.h"
 #include "engine/services/CameraRig.h"
+#include "engine/services/Visual.h"
 
 #include "ServicesTestSupport.h"
 
@@ -24,6 +25,7 @@ TEST(ServiceComponents, EveryTypeIsRegisteredWithItsFields) {
          {"m_FieldOfView", "m_Orthographic", "m_OrthographicSize", "m_NearClip", "m_FarClip", "m_BackgroundColor",
           "m_KeepInFrame", "m_KeepInFrameMargin"}},
         {"CameraRig", {"m_Priority", "m_Follow", "m_FollowOffset", "m_LookAt", "m_FieldOfView"}},
+        {"Visual", {"m_Shape", "m_Size", "m_Center", "m_Color", "m_Mesh", "m_Material", "m_Role"}},
     };
     for (const auto& c : cases) {
         const auto* info = registry.Find(c.type);
@@ -46,6 +48,21 @@ TEST(ServiceComponents, FieldsReadIntoTheComponent) {
     EXPECT_EQ(static_cast<CameraRig&>(*rig).m_FollowOffset, Vector3(0, 3, -5));
     const auto* animator = registry.Find("Animator");
     EXPECT_FALSE(animator->FindField("m_Speed")->read(*animator->create(), "fast", ctx));
+}
+
+TEST(ServiceComponents, AVisualNamesItsShapeAndModel) {
+    ComponentRegistry registry;
+    RegisterServiceComponents(registry);
+    const auto* info = registry.Find("Visual");
+    ASSERT_NE(info, nullptr);
+    auto visual = info->create();
+    FieldContext ctx;
+    ASSERT_TRUE(info->FindField("m_Shape")->read(*visual, "Mesh", ctx)) << ctx.error;
+    ASSERT_TRUE(info->FindField("m_Mesh")->read(*visual, "Models/Chair", ctx)) << ctx.error;
+    EXPECT_EQ(static_cast<Visual&>(*visual).m_Shape, Visual::Shape::Mesh);
+    EXPECT_EQ(static_cast<Visual&>(*visual).m_Mesh, "Models/Chair");
+    EXPECT_FALSE(info->FindField("m_Shape")->read(*visual, "Teapot", ctx));
+    EXPECT_NE(ctx.error.find("Mesh"), std::string::npos) << ctx.error;
 }
 
 }  // namespace
