@@ -242,15 +242,17 @@ void Autopilot::OnBeginFrame(Engine::Runtime& runtime) {
     m_Input.Apply(runtime);
 }
 
-void Autopilot::SyncWithPlayer() {
+void MatchPlayerControls(AutopilotInput& input, AutopilotSteering& steering) {
     PlayerController* player = PlayerController::Instance();
     // Steer with the stick the player reads, and for the way it walks and turns now.
     if (auto* handler = player ? dynamic_cast<JoystickBasedMovementHandler*>(player->MovementHandler()) : nullptr) {
-        if (Engine::Joystick* stick = handler->m_JoyStick.Get()) m_Input.SetJoystick(stick);
+        if (Engine::Joystick* stick = handler->m_JoyStick.Get()) input.SetJoystick(stick);
         if (handler->m_RotationSpeed > 0 && handler->m_MoveSpeed > 0)
-            m_Steering.SetTurnRadius(handler->m_MoveSpeed / (handler->m_RotationSpeed * 3.14159265f / 180.f));
+            steering.SetTurnRadius(handler->m_MoveSpeed / (handler->m_RotationSpeed * 3.14159265f / 180.f));
     }
 }
+
+void Autopilot::SyncWithPlayer() { MatchPlayerControls(m_Input, m_Steering); }
 
 bool Autopilot::IsGivenUp(const Engine::Component* subject, double now) const {
     for (const auto& g : m_GivenUp)

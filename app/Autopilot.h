@@ -133,6 +133,10 @@ private:
     double m_SceneScannedAt = -1e9;
 };
 
+// Points the stick input at the one the salon's player reads and fits the steering to the
+// player's speed and turn rate.
+void MatchPlayerControls(AutopilotInput& input, AutopilotSteering& steering);
+
 // Adds the autopilot to the runtime (once) and lets it play.
 void InstallAutopilot(Engine::Runtime& runtime);
 

@@ -17,7 +17,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--scene", options.scene, "Build index of the scene to start from (default: the first)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--quiet", options.quiet, "Print only the summary line");
-    app.add_flag("--autoplay", options.autoplay, "Let the built-in player play (through joystick and finger input)");
+    auto* autoplay =
+        app.add_flag("--autoplay", options.autoplay, "Let the built-in player play (through joystick and finger input)");
+    app.add_flag("--follow-arrow", options.followArrow,
+                 "Only walk to the tutorial arrow's target (through the joystick) and wait there")
+        ->excludes(autoplay);
     app.add_option("--screenshot", options.screenshot,
                    "Render the frame after --seconds game seconds to this PNG file without a visible window");
     app.add_option("--replay", options.replayFile,

@@ -17,6 +17,8 @@ struct Options {
     bool quiet = false;
     // A built-in player that plays through the same joystick and finger input as a person.
     bool autoplay = false;
+    // A strict new player: it walks where the tutorial's arrow points, and does nothing else.
+    bool followArrow = false;
     // Renders the frame after `seconds` game seconds to this PNG, without a visible window.
     std::filesystem::path screenshot;
     // `salon scenario FILE.json`: plays the script and writes its trace.

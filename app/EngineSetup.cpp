@@ -120,10 +120,11 @@ std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, cons
     config.dataDirectory = data;
     config.contentDirectory = *content;
     EngineSettings settings;
-    // A person at the window answers the consent dialog; screenshots, benchmarks and the
-    // autopilot take the headless answer.
+    // A person at the window answers the consent dialog; screenshots, benchmarks, the autopilot
+    // and the arrow follower take the headless answer.
     settings.askForConsent =
-        !options.headless && options.screenshot.empty() && !options.renderBenchmark && !options.autoplay;
+        !options.headless && options.screenshot.empty() && !options.renderBenchmark && !options.autoplay &&
+                             !options.followArrow;
     return CreateEngine(config, error, settings);
 }
 

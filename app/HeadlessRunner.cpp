@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/ArrowFollower.h"
 #include "app/Autopilot.h"
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
@@ -49,11 +50,13 @@ int RunHeadless(const char* executable, const Options& options) {
     }
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
     RunSummary* summary = nullptr;
-    if (options.autoplay) {
+    ArrowFollower* follower = nullptr;
+    if (options.autoplay || options.followArrow) {
         // Counts only: an hour of play would otherwise keep every event in memory.
         runtime->AddSystem<Engine::EventJournal>(*runtime).SetListener({}, false);
         summary = &runtime->AddSystem<RunSummary>();
-        InstallAutopilot(*runtime);
+        if (options.autoplay) InstallAutopilot(*runtime);
+        else follower = &InstallArrowFollower(*runtime);
     }
     const int sceneIndex = options.scene.value_or(0);
     if (!runtime->Scenes().LoadSceneNow(sceneIndex, &error)) {
@@ -79,7 +82,8 @@ int RunHeadless(const char* executable, const Options& options) {
                 runtime->Scenes().ActiveScene().ObjectCount() + runtime->Scenes().PersistentScene().ObjectCount(),
                 frameMicros.Percentile(0.5), frameMicros.Percentile(0.99), frameMicros.Max(),
                 PeakMemoryMegabytes());
-    if (summary) std::printf("autoplay %s\n", summary->Line(*runtime).c_str());
+    if (follower) std::printf("follow-arrow %s %s\n", summary->Line(*runtime).c_str(), follower->Line().c_str());
+    else if (summary) std::printf("autoplay %s\n", summary->Line(*runtime).c_str());
     return 0;
 }
 

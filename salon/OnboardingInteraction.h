@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
@@ -21,6 +22,8 @@ public:
     OnboardingInteractionType m_InteractionType = OnboardingInteractionType::CONTINUE;
     Engine::Ref<Engine::Collider> m_ThisCollider;  // the collider on this object when unset
     float m_WaitTime = 0;
+    // What the tutorial overlay says while this step is the current one (or the last one done).
+    std::string m_HintText;
 
     void Awake() override;
     void OnTriggerEnter(Engine::Collider& other) override;

@@ -5,8 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/services/EventJournal.h"
 #include "engine/services/StorageService.h"
+#include "engine/ui/Text.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
+#include "salon/OnboardingInteraction.h"
 
 namespace Tarvo::Tech {
 
@@ -29,10 +31,11 @@ void OnboardingManager::Awake() {
     for (const auto& step : m_OnboardingInteractions)
         if (Engine::GameObject* g = step.Get()) g->SetActive(false);
     if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(false);
-    if (m_CurrentOnboardingState.InteractionStatus && !IsFinished()) {
-        if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) panel->SetActive(true);
-        ShowCurrentStep();
-    }
+    if (!m_HintLabel)
+        if (Engine::GameObject* panel = m_OnboardingsPanel.Get())
+            m_HintLabel = Engine::RefTo(panel->GetComponentInChildren<Engine::Text>(true));
+    if (m_CurrentOnboardingState.InteractionStatus && !IsFinished()) ShowCurrentStep();
+    RefreshPanel();
 }
 
 // The runtime stops a disabled component's routines, a pending completion with them.
@@ -41,6 +44,27 @@ void OnboardingManager::OnDisable() { m_PendingCompletion = {}; }
 bool OnboardingManager::IsFinished() const {
     return m_CurrentOnboardingState.InteractionNumber < 0 ||
            m_CurrentOnboardingState.InteractionNumber >= static_cast<int32_t>(m_OnboardingInteractions.size());
+}
+
+bool OnboardingManager::HasHappened(CustomOnboardingTypes type) const {
+    auto* storage = GetRuntime().GetSystem<Engine::StorageService>();
+    return storage && storage->GetPreferences().HasKey(std::string(kCustomOnboardingTypeNames.ToName(type)));
+}
+
+std::string OnboardingManager::CurrentHint() const {
+    if (IsFinished()) return {};
+    const int32_t current = m_CurrentOnboardingState.InteractionNumber;
+    // A wait keeps the words of the step that began it: they say what brings the next one.
+    const int32_t shown = m_CurrentOnboardingState.InteractionStatus || current == 0 ? current : current - 1;
+    const Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(shown)].Get();
+    const OnboardingInteraction* interaction = step ? step->GetComponent<OnboardingInteraction>() : nullptr;
+    return interaction ? interaction->m_HintText : std::string{};
+}
+
+void OnboardingManager::RefreshPanel() {
+    const bool running = !IsFinished();
+    if (Engine::GameObject* panel = m_OnboardingsPanel.Get(); panel && panel->ActiveSelf() != running) panel->SetActive(running);
+    if (Engine::Text* label = m_HintLabel.Get()) label->m_Text = CurrentHint();
 }
 
 void OnboardingManager::ShowCurrentStep() {
@@ -81,6 +105,7 @@ void OnboardingManager::InteractionComplete(bool nextInteractionStatus) {
         return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", nextInteractionStatus}};
     });
     if (nextInteractionStatus) ShowCurrentStep();
+    RefreshPanel();
 }
 
 void OnboardingManager::InteractionCompleteAfter(bool nextInteractionStatus, float waitTime) {
@@ -112,6 +137,7 @@ void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
             return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", true}};
         });
         ShowCurrentStep();
+        RefreshPanel();
     }
     prefs.SetInt(key, 1);
     prefs.Save();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "foundation/SingletonMB.h"
+
+namespace Engine {
+class Text;
+}
 
 namespace Tarvo::Tech {
 
@@ -33,6 +38,8 @@ public:
     Engine::Ref<Engine::GameObject> m_PlayerBodyTransform;
     Engine::Ref<Engine::GameObject> m_OnboardingsPanel;
     Engine::Ref<Engine::GameObject> m_OnboardingArrow;
+    // The overlay's line that names what to do; the first text under m_OnboardingsPanel when unset.
+    Engine::Ref<Engine::Text> m_HintLabel;
     std::vector<Engine::Ref<Engine::GameObject>> m_OnboardingInteractions;
     Engine::Ref<::Tarvo::Tech::DBManager> m_DBManager;  // taken from TarvoSDK at creation when unset
 
@@ -47,6 +54,11 @@ public:
     const Payload& CurrentState() const { return m_CurrentOnboardingState; }
     // Every step has been passed.
     bool IsFinished() const;
+    // The event has already resumed the tutorial once (its preferences key is written).
+    bool HasHappened(CustomOnboardingTypes type) const;
+    // What the overlay says now: the current step's hint, or while the tutorial waits the hint of
+    // the step that started the wait; empty once finished.
+    std::string CurrentHint() const;
 
     void Awake() override;
     void OnDisable() override;
@@ -58,6 +70,8 @@ protected:
 
 private:
     void ShowCurrentStep();
+    // The overlay shows while the tutorial runs, with the hint of its current step.
+    void RefreshPanel();
     void CloseArrow();
     void Save();
     Engine::Routine CompleteAfter(bool nextInteractionStatus, float waitTime);

@@ -7,6 +7,7 @@
 #include "engine/services/ParticleEmitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/RecordReader.h"
 #include "idle_arcade/UnlockItemFields.h"
 #include "salon/DustbinZone.h"
@@ -76,11 +77,13 @@ void RegisterPlayerComponents(Engine::ComponentRegistry& registry) {
         .Field("m_PlayerBodyTransform", &OnboardingManager::m_PlayerBodyTransform)
         .Field("m_OnboardingsPanel", &OnboardingManager::m_OnboardingsPanel)
         .Field("m_OnboardingArrow", &OnboardingManager::m_OnboardingArrow)
+        .Field("m_HintLabel", &OnboardingManager::m_HintLabel)
         .Field("m_OnboardingInteractions", &OnboardingManager::m_OnboardingInteractions);
     registry.Register<OnboardingInteraction>("OnboardingInteraction")
         .Field("m_InteractionType", &OnboardingInteraction::m_InteractionType)
         .Field("m_ThisCollider", &OnboardingInteraction::m_ThisCollider)
-        .Field("m_WaitTime", &OnboardingInteraction::m_WaitTime);
+        .Field("m_WaitTime", &OnboardingInteraction::m_WaitTime)
+        .Field("m_HintText", &OnboardingInteraction::m_HintText);
     registry.Register<OnboardingArrow>("OnboardingArrow")
         .Field("m_OnboardingManager", &OnboardingArrow::m_OnboardingManager)
         .Field("m_TurnSpeed", &OnboardingArrow::m_TurnSpeed);

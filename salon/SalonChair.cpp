@@ -65,6 +65,7 @@ void SalonChair::OnEnable() {
 
 void SalonChair::OnDisable() {
     m_StateChange.Unsubscribe();
+    m_PlayerInZone = false;
     if (m_Phase == Phase::SEATED) WithdrawPromise();
     if (m_Phase != Phase::SERVING) return;
     Engine::Log::Debug("SalonChair '{}': gone mid-service; its customer leaves for the counter", GetGameObject().Name());
@@ -150,6 +151,7 @@ void SalonChair::SetActiveCustomer(CustomerAI& customer) {
         &GetGameObject());
     const ServiceConfig* config = ConfigFor(customer.ServiceRequestType);
     if (config && config->ServiceUIPanel) config->ServiceUIPanel->SetActive(true);
+    if (m_PlayerInZone) TryPlayerService();
 }
 
 bool SalonChair::Promise() {
@@ -168,8 +170,16 @@ bool SalonChair::CanStartService() const {
 }
 
 void SalonChair::BeginZoneInteraction() {
+    m_PlayerInZone = true;
+    TryPlayerService();
+}
+
+void SalonChair::EndZoneInteraction() { m_PlayerInZone = false; }
+
+void SalonChair::TryPlayerService() {
     if (!CanStartService()) return;
     PlayerController* player = PlayerController::Instance();
+    if (player && player->CurrentState() != PlayerController::PlayerState::IDLE) return;
     PlayerStackManager* stack = player ? player->PlayerStackManager() : nullptr;
     if (!stack || !stack->CheckAndStartInteraction(m_CurrentCustomer->ServiceRequestType)) return;
     StartHairCutting(m_CurrentCustomer->ServiceRequestType);

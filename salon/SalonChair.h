@@ -82,7 +82,7 @@ public:
     ServiceStep CurrentServiceStep() const { return m_ServiceStep; }
 
     void BeginZoneInteraction() override;
-    void EndZoneInteraction() override {}
+    void EndZoneInteraction() override;
 
     void Awake() override;
     void OnEnable() override;
@@ -105,6 +105,8 @@ private:
 
     void OnOwnStateChange(IdleArcade::IUnlockItem::State newState);
     bool CanStartService() const;
+    // The player's service, when the seated customer's item is on the player's stack.
+    void TryPlayerService();
     // Step one of a service: the chair is busy from here on.
     void BeginService(const ServiceConfig& config, Server server, StylistController* stylist);
     void StartStep(ServiceStep step, float seconds);
@@ -125,6 +127,9 @@ private:
     Phase m_Phase = Phase::FREE;
     Engine::Ref<CustomerAI> m_Visitor;  // the customer holding the chair, from its reservation on
     bool m_PromisedToStylist = false;
+    // The player stands in the zone: a customer who sits down then is served at once, so a player
+    // who walked in first (as the tutorial's arrow leads) is not left waiting beside the customer.
+    bool m_PlayerInZone = false;
     // The running service: what, by whom, and when its current step ends (game time, and not
     // before the frame after it began).
     ServiceType m_Service = ServiceType::HAIRCUT;

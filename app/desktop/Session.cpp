@@ -1,5 +1,6 @@
 #include "app/desktop/Session.h"
 
+#include "app/ArrowFollower.h"
 #include "app/Autopilot.h"
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
@@ -32,6 +33,7 @@ std::unique_ptr<Engine::Runtime> StartSession(const char* executable, const Opti
     if (auto* viewer = runtime->GetSystem<Platform::AdvertViewer>()) viewer->SetEnabled(false);
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);
     if (options.autoplay) InstallAutopilot(*runtime);
+    if (options.followArrow) InstallArrowFollower(*runtime);
     const int sceneIndex = options.scene.value_or(0);
     if (!runtime->Scenes().LoadSceneNow(sceneIndex, &error)) {
         error = "cannot load scene " + std::to_string(sceneIndex) + ": " + error;

@@ -100,6 +100,24 @@ TEST(Chair, PlayerHaircutOfThreeSecondsHoldsThePlayerThreeAndAHalfAndFreesTheCha
     EXPECT_EQ(served["chair"], s.chair.ItemId);
 }
 
+TEST(Chair, APlayerWaitingInTheZoneIsServedAsTheCustomerSitsDownButNotOneWhoLeft) {
+    for (const bool leftBefore : {false, true}) {
+        SCOPED_TRACE(leftBefore ? "left the zone before the customer sat" : "waiting in the zone");
+        FloorDirs dirs;
+        Floor floor(dirs, 2, 1, 0);
+        SalonChair& chair = floor.AddChair({0, 0, 0});
+        PlayerController& player = floor.AddPlayer();
+        floor.GiveItem(player, ServiceType::HAIRCUT);
+        chair.BeginZoneInteraction();
+        EXPECT_FALSE(chair.IsBusy()) << "nobody to serve yet";
+        if (leftBefore) chair.EndZoneInteraction();
+        floor.Open();
+        ASSERT_TRUE(floor.RunUntil([&] { return chair.IsCustomerReady(); }, 15));
+        EXPECT_EQ(chair.IsBusy(), !leftBefore);
+        EXPECT_EQ(player.CurrentState(), leftBefore ? PlayerState::IDLE : PlayerState::CUTTING);
+    }
+}
+
 TEST(Chair, OnlyTheHaircutPlaysAChairEffectAndBothEndWithASatisfyingOne) {
     const ServiceType services[] = {ServiceType::HAIRCUT, ServiceType::DYE};
     for (ServiceType service : services) {

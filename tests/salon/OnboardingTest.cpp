@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/DBManager.h"
+#include "engine/ui/Text.h"
 #include "salon/OnboardingArrow.h"
 #include "salon/OnboardingInteraction.h"
 #include "salon/OnboardingManager.h"
@@ -30,11 +31,13 @@ public:
         manager->m_PlayerBodyTransform = player->GetGameObject();
         manager->m_OnboardingsPanel = rt.CreateGameObject("Panel");
         manager->m_OnboardingsPanel->SetActive(false);
+        hint = &rt.CreateGameObject("Hint", manager->m_OnboardingsPanel.Get()).AddComponent<Engine::Text>();
         Engine::GameObject& arrow = run.Make("OnboardingArrow");
         manager->m_OnboardingArrow = arrow;
         for (size_t i = 0; i < steps.size(); ++i) {
             Engine::GameObject& step = run.Make("OnboardingStep", {3.f * static_cast<float>(i + 1), 0, 0});
             step.GetComponent<OnboardingInteraction>()->m_InteractionType = steps[i];
+            step.GetComponent<OnboardingInteraction>()->m_HintText = "hint " + std::to_string(i);
             manager->m_OnboardingInteractions.emplace_back(&step);
         }
         holder.SetActive(true);
@@ -72,6 +75,7 @@ public:
     PlayerRun run;
     PlayerController* player = nullptr;
     OnboardingManager* manager = nullptr;
+    Engine::Text* hint = nullptr;
 };
 
 class Onboarding : public ::testing::Test {
@@ -129,6 +133,34 @@ TEST_F(Onboarding, AStopStepWaitsForItsEventWhichResumesTheTutorialOnce) {
     EXPECT_EQ(t.Pointed(), -1) << "an event resumes the tutorial only once";
     t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
     EXPECT_EQ(t.Pointed(), -1) << "past the last step nothing is shown";
+}
+
+TEST_F(Onboarding, TheOverlayNamesTheStepKeepsTheWordsOfAWaitAndGoesWhenTheTutorialEnds) {
+    Tutorial t(data.Path(), {Step::CONTINUE, Step::STOP, Step::CONTINUE});
+    const Engine::GameObject& panel = *t.Manager().m_OnboardingsPanel;
+    EXPECT_EQ(t.Manager().m_HintLabel.Get(), t.hint) << "the panel's text is found when none is named";
+    struct Moment {
+        const char* what;
+        int walkInto;  // -1: the event that ends the wait
+        bool shown;
+        const char* hint;
+    };
+    const Moment moments[] = {
+        {"the step pointed at", 0, true, "hint 1"},
+        {"a wait keeps the words of the step that began it", 1, true, "hint 1"},
+        {"the event shows the next step", -1, true, "hint 2"},
+        {"past the last step the overlay goes", 2, false, ""},
+    };
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(t.hint->m_Text, "hint 0");
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        if (m.walkInto < 0) t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
+        else t.WalkInto(m.walkInto);
+        EXPECT_EQ(panel.ActiveSelf(), m.shown);
+        EXPECT_EQ(t.hint->m_Text, m.hint);
+        EXPECT_EQ(t.Manager().CurrentHint(), m.hint);
+    }
 }
 
 TEST_F(Onboarding, AnEventBeforeItsWaitOnlyWritesItsKey) {

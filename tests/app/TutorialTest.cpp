@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/ArrowFollower.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+#include "salon/OnboardingInteraction.h"
+#include "salon/OnboardingManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Tarvo::Tech::OnboardingInteraction;
+using Tarvo::Tech::OnboardingManager;
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "salon-tutorial-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create " << pattern;
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+Salon::ScenarioConfig ShippedContent(const fs::path& data) {
+    Salon::ScenarioConfig config;
+    config.contentDirectory = fs::path(SALON_SOURCE_DIR) / "content";
+    config.dataDirectory = data;
+    return config;
+}
+
+std::string RunSalon(const std::string& args, int& status) {
+    const std::string cmd = std::string(SALON_TEST_BINARY_DIR) + "/app/salon " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    status = WEXITSTATUS(pclose(pipe));
+    return out;
+}
+
+// The game seconds of a summary field, -1 for "-".
+double At(const std::string& text) { return text == "-" ? -1 : std::stod(text); }
+
+// A player who does nothing but follow the arrow gets through the whole first loop: a chair, the
+// scissors, the counter, a served and paid customer and a chair bought with the payment. From
+// there on only more customers open the third chair that brings the next step.
+TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
+    for (const int seed : {1, 4, 9}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempFolder data;
+        int status = 0;
+        const std::string out = RunSalon("--headless --follow-arrow --quiet --seconds 180 --seed " + std::to_string(seed) +
+                                             " --data-dir " + data.path.string(),
+                                         status);
+        ASSERT_EQ(status, 0) << out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            out, m,
+            std::regex(R"(\nfollow-arrow coins_earned=\d+ coins_spent=\d+ balance=\d+ customers_served=(\d+) )"
+                       R"(chairs_unlocked=(\d+) upgrades_bought=0 adverts_requested=\d+ triggers_fired=\d+ )"
+                       R"(tutorial_step=(\d+)/(\d+) waiting=(\d) first_customer_served_at=(\S+) chair_bought_at=(\S+) )"
+                       R"(tutorial_finished_at=(\S+))")))
+            << out;
+        const double served = At(m[6]), bought = At(m[7]);
+        EXPECT_GE(served, 0) << "no customer served";
+        EXPECT_LE(served, 30);
+        EXPECT_GE(bought, 0) << "no chair bought";
+        EXPECT_LE(bought, 180);
+        EXPECT_EQ(std::stoi(m[2]), 2) << "the free chair and the one bought";
+        EXPECT_EQ(std::stoi(m[3]), 7) << "every step before the wait for the third chair is done";
+        EXPECT_EQ(m[5], "1") << "and the tutorial waits for that chair";
+    }
+}
+
+// Between its waits the game is played (by the autopilot); whenever the arrow shows, only the
+// follower moves. Every wait is ended by play and the follower walks the rest to the end.
+TEST(StrictFollower, FinishesTheTutorialWhenTheGameIsPlayedWhileItWaits) {
+    json steps = json::array();
+    for (int i = 0; i < 1800; ++i) {
+        steps.push_back({{"wait", 1}});
+        steps.push_back({{"autoplay", 1}});
+    }
+    std::string error;
+    auto script = Salon::ScenarioScript::Parse(json{{"seed", 5}, {"steps", steps}}, error);
+    ASSERT_TRUE(script) << error;
+
+    TempFolder data;
+    Salon::ScenarioConfig config = ShippedContent(data.path);
+    Salon::ArrowFollower* follower = nullptr;
+    config.onSession = [&](Engine::Runtime& rt) { follower = &Salon::InstallArrowFollower(rt); };
+    auto tutorial = [] { return OnboardingManager::Instance(); };
+    bool panelGone = false;
+    config.skipStep = [&](Engine::Runtime&, size_t step) {
+        const OnboardingManager* onboarding = tutorial();
+        if (!onboarding || onboarding->IsFinished()) return true;
+        // A delayed step hides the arrow for a second but is no wait for the game.
+        const bool followerTurn = step % 2 == 0;
+        return followerTurn != onboarding->CurrentState().InteractionStatus;
+    };
+    config.afterStep = [&](Engine::Runtime&, size_t) {
+        if (const OnboardingManager* onboarding = tutorial(); onboarding && onboarding->IsFinished())
+            panelGone = !onboarding->m_OnboardingsPanel->ActiveSelf();
+    };
+    std::ostringstream trace;
+    Salon::ScenarioResult result = Salon::PlayScenario(*script, config, trace);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_NE(follower, nullptr);
+    EXPECT_GE(follower->Reached().tutorialFinished, 0) << follower->Line();
+    EXPECT_TRUE(panelGone) << "the overlay goes with the tutorial";
+}
+
+TEST(ShippedTutorial, EveryStepHasAHintAndTheOverlayShowsTheFirst) {
+    std::string error;
+    auto script = Salon::ScenarioScript::Parse(json{{"steps", json::array({{{"wait", 0.5}}})}}, error);
+    ASSERT_TRUE(script) << error;
+    TempFolder data;
+    Salon::ScenarioConfig config = ShippedContent(data.path);
+    bool checked = false;
+    config.afterStep = [&](Engine::Runtime&, size_t) {
+        const OnboardingManager* onboarding = OnboardingManager::Instance();
+        ASSERT_NE(onboarding, nullptr);
+        ASSERT_FALSE(onboarding->m_OnboardingInteractions.empty());
+        for (size_t i = 0; i < onboarding->m_OnboardingInteractions.size(); ++i) {
+            const Engine::GameObject* step = onboarding->m_OnboardingInteractions[i].Get();
+            ASSERT_NE(step, nullptr) << "step " << i;
+            const auto* interaction = step->GetComponent<OnboardingInteraction>();
+            ASSERT_NE(interaction, nullptr) << step->Name();
+            EXPECT_FALSE(interaction->m_HintText.empty()) << step->Name() << " has no hint";
+        }
+        ASSERT_TRUE(onboarding->m_OnboardingsPanel);
+        EXPECT_TRUE(onboarding->m_OnboardingsPanel->ActiveInHierarchy());
+        ASSERT_TRUE(onboarding->m_HintLabel);
+        EXPECT_EQ(onboarding->m_HintLabel->m_Text, "Build your first chair");
+        checked = true;
+    };
+    std::ostringstream trace;
+    ASSERT_TRUE(Salon::PlayScenario(*script, config, trace).ok);
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
