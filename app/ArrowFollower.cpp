@@ -20,7 +20,9 @@ std::string Seconds(double at) { return at < 0 ? std::string("-") : fmt::format(
 
 }  // namespace
 
-void ArrowFollower::OnSceneLoaded(Engine::Runtime&) {
+void ArrowFollower::OnSceneLoaded(Engine::Runtime& runtime) {
+    m_StartTapped = false;
+    m_SceneLoadedAt = runtime.GetClock().Time();
     m_Target.Reset();
     m_Arrived = false;
     m_Steering.Clear();
@@ -44,6 +46,12 @@ void ArrowFollower::NoteMilestones(Engine::Runtime& runtime) {
 void ArrowFollower::OnBeginFrame(Engine::Runtime& runtime) {
     NoteMilestones(runtime);
     MatchPlayerControls(m_Input, m_Steering);
+    // The start screen asks for a tap before anything else, and a new player gives it.
+    if (!m_StartTapped && !m_Input.Tapping()) {
+        const std::optional<bool> tapped = TapStartScreen(runtime, m_Input);
+        // None a second into the scene: this scene has no start screen.
+        if ((tapped && *tapped) || (!tapped && runtime.GetClock().Time() - m_SceneLoadedAt > 1.0)) m_StartTapped = true;
+    }
     const OnboardingManager* onboarding = OnboardingManager::Instance();
     PlayerController* player = PlayerController::Instance();
     Engine::GameObject* target = onboarding && onboarding->CanPoint() ? onboarding->ArrowTarget() : nullptr;

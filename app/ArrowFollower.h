@@ -46,6 +46,8 @@ private:
     AutopilotSteering m_Steering;
     Engine::Ref<Engine::GameObject> m_Target;
     bool m_Arrived = false;
+    bool m_StartTapped = false;
+    double m_SceneLoadedAt = 0;
     Milestones m_Reached;
     int m_Step = 0;
     int m_Steps = 0;

@@ -163,10 +163,9 @@ void Autopilot::OnSceneLoaded(Engine::Runtime& runtime) {
     if (!m_AvatarFixed) m_Avatar = nullptr;
 }
 
-bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
-    // A person presses the start screen's play control first; so does the autopilot.
+std::optional<bool> TapStartScreen(Engine::Runtime& runtime, AutopilotInput& input) {
     auto* ui = runtime.GetSystem<Engine::UISystem>();
-    if (!ui) return false;
+    if (!ui) return std::nullopt;
     bool shown = false;
     for (CanvasButton* control : runtime.FindObjectsOfType<CanvasButton>()) {
         if (control->m_Action != CanvasButton::Action::Start || !control->GetGameObject().ActiveInHierarchy()) continue;
@@ -175,12 +174,21 @@ bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
         auto centre = button ? ButtonScreenCentre(*button) : std::nullopt;
         if (!centre) continue;
         Engine::UIRaycastHit hit = ui->Raycast(*centre);
-        if (!hit || Engine::UISystem::FindSelectable(hit.object) != button || !m_Input.TapAt(*centre)) continue;
+        if (!hit || Engine::UISystem::FindSelectable(hit.object) != button || !input.TapAt(*centre)) continue;
+        return true;
+    }
+    return shown ? std::optional<bool>(false) : std::nullopt;
+}
+
+bool Autopilot::TapStartButton(Engine::Runtime& runtime) {
+    // A person presses the start screen's play control first; so does the autopilot.
+    const std::optional<bool> tapped = TapStartScreen(runtime, m_Input);
+    if (tapped && *tapped) {
         ++m_Taps;
         return true;
     }
     // No start screen a second into the scene: there is none to press, so stop looking for it.
-    if (!shown && runtime.GetClock().Time() - m_SceneLoadedAt > 1.0) m_StartTapped = true;
+    if (!tapped && runtime.GetClock().Time() - m_SceneLoadedAt > 1.0) m_StartTapped = true;
     return false;
 }
 

@@ -133,6 +133,10 @@ private:
     double m_SceneScannedAt = -1e9;
 };
 
+// Presses the start screen's play control as a finger would: true when tapped, false while it
+// shows but cannot be pressed, none when no start screen shows.
+std::optional<bool> TapStartScreen(Engine::Runtime& runtime, AutopilotInput& input);
+
 // Points the stick input at the one the salon's player reads and fits the steering to the
 // player's speed and turn rate.
 void MatchPlayerControls(AutopilotInput& input, AutopilotSteering& steering);
