@@ -34,6 +34,8 @@ void OnboardingManager::Awake() {
     if (!m_HintLabel)
         if (Engine::GameObject* panel = m_OnboardingsPanel.Get())
             m_HintLabel = Engine::RefTo(panel->GetComponentInChildren<Engine::Text>(true));
+    // A restart in the middle of a wait shows nothing until the awaited event.
+    if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) panel->SetActive(false);
     if (m_CurrentOnboardingState.InteractionStatus && !IsFinished()) ShowCurrentStep();
     RefreshPanel();
 }
@@ -62,8 +64,11 @@ std::string OnboardingManager::CurrentHint() const {
 }
 
 void OnboardingManager::RefreshPanel() {
-    const bool running = !IsFinished();
-    if (Engine::GameObject* panel = m_OnboardingsPanel.Get(); panel && panel->ActiveSelf() != running) panel->SetActive(running);
+    if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) {
+        // Shown with every step the arrow points at, kept through a wait, gone at the end.
+        const bool shown = !IsFinished() && (m_CanPoint || panel->ActiveSelf());
+        if (panel->ActiveSelf() != shown) panel->SetActive(shown);
+    }
     if (Engine::Text* label = m_HintLabel.Get()) label->m_Text = CurrentHint();
 }
 

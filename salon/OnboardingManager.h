@@ -70,7 +70,7 @@ protected:
 
 private:
     void ShowCurrentStep();
-    // The overlay shows while the tutorial runs, with the hint of its current step.
+    // The overlay and its hint line follow the steps: shown with a step, kept through a wait.
     void RefreshPanel();
     void CloseArrow();
     void Save();

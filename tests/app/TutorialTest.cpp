@@ -11,10 +11,13 @@
 #include <string>
 
 #include "app/ArrowFollower.h"
+#include "app/Autopilot.h"
+#include "app/EngineSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/EventJournal.h"
 #include "engine/ui/Text.h"
 #include "salon/OnboardingInteraction.h"
 #include "salon/OnboardingManager.h"
@@ -88,48 +91,52 @@ TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
         EXPECT_EQ(std::stoi(m[3]), 7) << "every step before the wait for the third chair is done";
         EXPECT_EQ(m[5], "1") << "and the tutorial waits for that chair";
     }
+    TempFolder data;
+    int status = 0;
+    const std::string both = RunSalon("--headless --autoplay --follow-arrow --seconds 1 --data-dir " + data.path.string(), status);
+    EXPECT_NE(status, 0) << "one player at a time: " << both;
 }
 
 // Between its waits the game is played (by the autopilot); whenever the arrow shows, only the
 // follower moves. Every wait is ended by play and the follower walks the rest to the end.
 TEST(StrictFollower, FinishesTheTutorialWhenTheGameIsPlayedWhileItWaits) {
-    json steps = json::array();
-    for (int i = 0; i < 1800; ++i) {
-        steps.push_back({{"wait", 1}});
-        steps.push_back({{"autoplay", 1}});
-    }
-    std::string error;
-    auto script = Salon::ScenarioScript::Parse(json{{"seed", 5}, {"steps", steps}}, error);
-    ASSERT_TRUE(script) << error;
-
     TempFolder data;
-    Salon::ScenarioConfig config = ShippedContent(data.path);
-    Salon::ArrowFollower* follower = nullptr;
-    config.onSession = [&](Engine::Runtime& rt) { follower = &Salon::InstallArrowFollower(rt); };
-    auto tutorial = [] { return OnboardingManager::Instance(); };
-    bool panelGone = false;
-    config.skipStep = [&](Engine::Runtime&, size_t step) {
-        const OnboardingManager* onboarding = tutorial();
-        if (!onboarding || onboarding->IsFinished()) return true;
-        // A delayed step hides the arrow for a second but is no wait for the game.
-        const bool followerTurn = step % 2 == 0;
-        return followerTurn != onboarding->CurrentState().InteractionStatus;
-    };
-    config.afterStep = [&](Engine::Runtime&, size_t) {
-        if (const OnboardingManager* onboarding = tutorial(); onboarding && onboarding->IsFinished())
+    std::string error;
+    auto runtime = Salon::CreateEngine(Engine::RuntimeConfig{.seed = 5,
+                                                             .dataDirectory = data.path,
+                                                             .contentDirectory = fs::path(SALON_SOURCE_DIR) / "content"},
+                                       error);
+    ASSERT_TRUE(runtime) << error;
+    Engine::Runtime& rt = *runtime;
+    rt.AddSystem<Engine::EventJournal>(rt).SetListener({}, false);
+    auto& pilot = rt.AddSystem<Salon::Autopilot>();
+    auto& follower = Salon::InstallArrowFollower(rt);
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow(0, &error)) << error;
+
+    bool followerOnly = true, panelGone = false;
+    while (rt.GetClock().Time() < 45 * 60) {
+        const OnboardingManager* onboarding = OnboardingManager::Instance();
+        if (onboarding && onboarding->IsFinished()) {
             panelGone = !onboarding->m_OnboardingsPanel->ActiveSelf();
-    };
-    std::ostringstream trace;
-    Salon::ScenarioResult result = Salon::PlayScenario(*script, config, trace);
-    ASSERT_TRUE(result.ok) << result.error;
-    ASSERT_NE(follower, nullptr);
-    EXPECT_GE(follower->Reached().tutorialFinished, 0) << follower->Line();
+            rt.Step();  // the follower notes the end at the start of a frame
+            break;
+        }
+        // A delayed step hides the arrow for a second but is no wait for the game.
+        const bool waiting = onboarding && !onboarding->CurrentState().InteractionStatus;
+        if (waiting && pilot.GetMode() != Salon::Autopilot::Mode::Play) pilot.Play();
+        if (!waiting && pilot.GetMode() == Salon::Autopilot::Mode::Play) pilot.Stop();
+        // Only the follower walks into steps: the autopilot plays while none is shown.
+        if (pilot.GetMode() == Salon::Autopilot::Mode::Play && onboarding && onboarding->CanPoint()) followerOnly = false;
+        rt.Step();
+    }
+    EXPECT_GE(follower.Reached().tutorialFinished, 0) << follower.Line();
+    EXPECT_TRUE(followerOnly);
     EXPECT_TRUE(panelGone) << "the overlay goes with the tutorial";
 }
 
 TEST(ShippedTutorial, EveryStepHasAHintAndTheOverlayShowsTheFirst) {
     std::string error;
-    auto script = Salon::ScenarioScript::Parse(json{{"steps", json::array({{{"wait", 0.5}}})}}, error);
+    auto script = Salon::ScenarioScript::Parse(json{{"steps", json::array({{{"wait", 2}}})}}, error);
     ASSERT_TRUE(script) << error;
     TempFolder data;
     Salon::ScenarioConfig config = ShippedContent(data.path);
