@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/EventJournal.h"
 #include "engine/ui/Text.h"
+#include "fixtures/TempDir.h"
 #include "salon/OnboardingInteraction.h"
 #include "salon/OnboardingManager.h"
 
@@ -29,18 +29,7 @@ using nlohmann::json;
 using Tarvo::Tech::OnboardingInteraction;
 using Tarvo::Tech::OnboardingManager;
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "salon-tutorial-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create " << pattern;
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempFolder = Fixtures::TempDir;
 
 Salon::ScenarioConfig ShippedContent(const fs::path& data) {
     Salon::ScenarioConfig config;
@@ -71,7 +60,7 @@ TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
         TempFolder data;
         int status = 0;
         const std::string out = RunSalon("--headless --follow-arrow --quiet --seconds 180 --seed " + std::to_string(seed) +
-                                             " --data-dir " + data.path.string(),
+                                             " --data-dir " + data.Path().string(),
                                          status);
         ASSERT_EQ(status, 0) << out;
         std::smatch m;
@@ -93,7 +82,7 @@ TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
     }
     TempFolder data;
     int status = 0;
-    const std::string both = RunSalon("--headless --autoplay --follow-arrow --seconds 1 --data-dir " + data.path.string(), status);
+    const std::string both = RunSalon("--headless --autoplay --follow-arrow --seconds 1 --data-dir " + data.Path().string(), status);
     EXPECT_NE(status, 0) << "one player at a time: " << both;
 }
 
@@ -103,7 +92,7 @@ TEST(StrictFollower, FinishesTheTutorialWhenTheGameIsPlayedWhileItWaits) {
     TempFolder data;
     std::string error;
     auto runtime = Salon::CreateEngine(Engine::RuntimeConfig{.seed = 5,
-                                                             .dataDirectory = data.path,
+                                                             .dataDirectory = data.Path(),
                                                              .contentDirectory = fs::path(SALON_SOURCE_DIR) / "content"},
                                        error);
     ASSERT_TRUE(runtime) << error;
@@ -139,7 +128,7 @@ TEST(ShippedTutorial, EveryStepHasAHintAndTheOverlayShowsTheFirst) {
     auto script = Salon::ScenarioScript::Parse(json{{"steps", json::array({{{"wait", 2}}})}}, error);
     ASSERT_TRUE(script) << error;
     TempFolder data;
-    Salon::ScenarioConfig config = ShippedContent(data.path);
+    Salon::ScenarioConfig config = ShippedContent(data.Path());
     bool checked = false;
     config.afterStep = [&](Engine::Runtime&, size_t) {
         const OnboardingManager* onboarding = OnboardingManager::Instance();
