@@ -70,6 +70,13 @@ std::vector<Vector3> BoxPoints() {
     return out;
 }
 
+std::vector<Vector3> CapsulePoints() {
+    // Caps take a fifth of the height each: the proportions of a standing figure.
+    std::vector<Vector3> points = Revolve(SphereProfile(6, -0.28f, 0.28f, 0.22f), 12);
+    for (auto& p : points) p.x *= 0.5f / 0.22f, p.z *= 0.5f / 0.22f;
+    return points;
+}
+
 float Luma(Engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 // Whether a sphere in view space may cover any of the screen.
@@ -95,22 +102,21 @@ ViewProjection ViewOf(const FrameSnapshot& snapshot, Vector2 screenSize) {
     return ViewProjection(snapshot.camera.position, snapshot.camera.rotation, snapshot.fieldOfView, screenSize);
 }
 
-WorldRenderer::WorldRenderer(TextCache& text) : m_Text(text) {
-    m_Box.points = BoxPoints();
-    // Quads lie in their object's x-y plane; both sides are drawn.
-    m_Quad.points = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-    m_Sphere.points = Revolve(SphereProfile(6, 0, 0, 0.5f), 12);
-    m_SphereLow.points = Revolve(SphereProfile(4, 0, 0, 0.5f), 8);
-    m_Cylinder.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 14);
-    m_CylinderLow.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 8);
-    m_Cone.points = Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 12);
-    // Caps take a fifth of the height each: the proportions of a standing figure.
-    m_Capsule.points = Revolve(SphereProfile(6, -0.28f, 0.28f, 0.22f), 12);
-    for (auto& p : m_Capsule.points) p.x *= 0.5f / 0.22f, p.z *= 0.5f / 0.22f;
-    m_Light = Vector3{0.35f, 1.f, -0.55f}.Normalized();
-}
+WorldRenderer::WorldRenderer(TextCache& text)
+    : m_Text(text),
+      m_Box(Engine::Mesh::FromTriangles(BoxPoints())),
+      // Quads lie in their object's x-y plane; both sides are drawn.
+      m_Quad(Engine::Mesh::FromTriangles(
+          {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}})),
+      m_Sphere(Engine::Mesh::FromTriangles(Revolve(SphereProfile(6, 0, 0, 0.5f), 12))),
+      m_SphereLow(Engine::Mesh::FromTriangles(Revolve(SphereProfile(4, 0, 0, 0.5f), 8))),
+      m_Cylinder(Engine::Mesh::FromTriangles(Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 14))),
+      m_CylinderLow(Engine::Mesh::FromTriangles(Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 8))),
+      m_Cone(Engine::Mesh::FromTriangles(Revolve({{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, 12))),
+      m_Capsule(Engine::Mesh::FromTriangles(CapsulePoints())),
+      m_Light(Vector3{0.35f, 1.f, -0.55f}.Normalized()) {}
 
-const WorldRenderer::Mesh& WorldRenderer::MeshFor(Engine::Visual::Shape shape, bool detailed) const {
+const Engine::Mesh& WorldRenderer::MeshFor(Engine::Visual::Shape shape, bool detailed) const {
     using S = Engine::Visual::Shape;
     switch (shape) {
         case S::Box: return m_Box;
@@ -119,48 +125,12 @@ const WorldRenderer::Mesh& WorldRenderer::MeshFor(Engine::Visual::Shape shape, b
         case S::Capsule: return m_Capsule;
         case S::Quad: return m_Quad;
         case S::Cone: return m_Cone;
-        case S::Mesh: break;  // drawn by AddMesh
+        case S::Mesh: break;  // a model that did not load is recorded as a box
     }
     return m_Box;
 }
 
-void WorldRenderer::AddSolid(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out) {
-    const Pose& pose = visual.pose;
-    const Vector3 extent = Vector3::Scale(visual.size, pose.scale);
-    // One matrix per object (rotation times scale times size), so each corner costs nine products.
-    const Vector3 ax = pose.rotation * Vector3{pose.scale.x * visual.size.x, 0, 0};
-    const Vector3 ay = pose.rotation * Vector3{0, pose.scale.y * visual.size.y, 0};
-    const Vector3 az = pose.rotation * Vector3{0, 0, pose.scale.z * visual.size.z};
-    const Vector3 origin = pose.position + pose.rotation * Vector3::Scale(pose.scale, visual.center);
-    auto toWorld = [&](Vector3 unit) { return origin + ax * unit.x + ay * unit.y + az * unit.z; };
-    const Vector3 centre = toWorld({0, 0, 0});
-    const Vector3 centreView = view.ToView(centre);
-    const float radius = std::max({extent.x, extent.y, extent.z}) * 0.5f;
-    if (!MayBeSeen(view, centreView, radius)) return;
-    const float pixels = view.PixelsPerUnit(std::max(centreView.z, view.NearClip() + 0.01f)) * radius;
-    const bool twoSided = visual.shape == Engine::Visual::Shape::Quad;
-    const bool ground = visual.layer == Layer::Ground;
-    const Mesh& mesh = MeshFor(visual.shape, pixels > 14);
-    const Vector3 eye = view.Position();
-    for (size_t i = 0; i + 2 < mesh.points.size(); i += 3) {
-        const Vector3 a = toWorld(mesh.points[i]), b = toWorld(mesh.points[i + 1]), d = toWorld(mesh.points[i + 2]);
-        Vector3 n = Vector3::Cross(b - a, d - a);
-        const float facing = Vector3::Dot(n, eye - a);
-        if (facing <= 0 && !twoSided) continue;
-        // The rims of floor slabs are a pixel or two tall from above: only their tops are drawn.
-        if (ground && !twoSided && n.y <= 0.5f * n.Magnitude()) continue;
-        if (facing < 0) n = -n;
-        const Vector3 va = view.ToView(a), vb = view.ToView(b), vd = view.ToView(d);
-        if (va.z <= view.NearClip() || vb.z <= view.NearClip() || vd.z <= view.NearClip()) continue;
-        const float len = n.Magnitude();
-        const float diffuse = len > 0 ? std::max(0.f, Vector3::Dot(n, m_Light) / len) : 0.f;
-        out.push_back({(va.z + vb.z + vd.z) / 3.f, {view.ViewToScreen(va), view.ViewToScreen(vb), view.ViewToScreen(vd)},
-                       Shaded(visual.color, m_Ambient + (1 - m_Ambient) * diffuse)});
-    }
-}
-
-void WorldRenderer::AddMesh(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out) {
-    const Engine::Mesh& mesh = *visual.mesh;
+void WorldRenderer::AddVisual(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out) {
     const Pose& pose = visual.pose;
     const Vector3 scale = Vector3::Scale(pose.scale, visual.size);
     const Vector3 ax = pose.rotation * Vector3{scale.x, 0, 0};
@@ -171,10 +141,17 @@ void WorldRenderer::AddMesh(const VisualRecord& visual, const ViewProjection& vi
     const Vector3 vo = view.ToView(origin);
     const Vector3 vx = view.ToView(origin + ax) - vo, vy = view.ToView(origin + ay) - vo, vz = view.ToView(origin + az) - vo;
     auto toView = [&](Vector3 p) { return vo + vx * p.x + vy * p.y + vz * p.z; };
-    const Vector3 middle = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
-    if (!MayBeSeen(view, toView(middle), mesh.Radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}))) return;
+    const float stretch = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const Engine::Mesh* mesh = visual.mesh.get();
+    if (!mesh) {
+        // A simple solid is a unit shape around its centre, rounder when it is larger on screen.
+        const float pixels = view.PixelsPerUnit(std::max(vo.z, view.NearClip() + 0.01f)) * stretch * 0.5f;
+        mesh = &MeshFor(visual.shape, pixels > 14);
+    }
+    const Vector3 middle = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+    if (!MayBeSeen(view, toView(middle), mesh->Radius() * stretch)) return;
 
-    const auto& positions = mesh.Positions();
+    const auto& positions = mesh->Positions();
     m_ViewPoints.resize(positions.size());
     m_ScreenPoints.resize(positions.size());
     const float nearClip = view.NearClip();
@@ -183,29 +160,40 @@ void WorldRenderer::AddMesh(const VisualRecord& visual, const ViewProjection& vi
         m_ViewPoints[i] = v;
         m_ScreenPoints[i] = v.z > nearClip ? view.ViewToScreen(v) : Vector2{};
     }
+    const bool twoSided = !visual.mesh && visual.shape == Engine::Visual::Shape::Quad;
+    // The rims of floor slabs are a pixel or two tall from above: only their tops are drawn.
+    const bool topsOnly = visual.layer == Layer::Ground && !twoSided;
     // A mirroring scale turns the winding over.
     const float winding = scale.x * scale.y * scale.z < 0 ? -1.f : 1.f;
-    // Normals go to world space by the inverse scale, then the rotation: the light is turned
-    // into model space instead, once.
+    // Normals go to world space by the inverse scale, then the rotation: the light and the up
+    // direction are turned into model space instead, once.
     const Vector3 inverseScale{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0, scale.z != 0 ? 1 / scale.z : 0};
-    const Vector3 light = pose.rotation.Inverse() * m_Light;
+    const Engine::Quaternion toModel = pose.rotation.Inverse();
+    const Vector3 light = toModel * m_Light, up = toModel * Vector3::Up();
     const Engine::Color tint = visual.color;
-    const auto& indices = mesh.Indices();
-    const auto& normals = mesh.FaceNormals();
-    const auto& colors = mesh.FaceColors();
+    const auto& indices = mesh->Indices();
+    const auto& normals = mesh->FaceNormals();
+    const auto& colors = mesh->FaceColors();
+    const auto& centres = mesh->FaceCentres();
     for (size_t f = 0, i = 0; i + 2 < indices.size(); ++f, i += 3) {
         const uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        const float za = m_ViewPoints[ia].z, zb = m_ViewPoints[ib].z, zc = m_ViewPoints[ic].z;
-        if (za <= nearClip || zb <= nearClip || zc <= nearClip) continue;
+        if (m_ViewPoints[ia].z <= nearClip || m_ViewPoints[ib].z <= nearClip || m_ViewPoints[ic].z <= nearClip) continue;
         const Vector2 a = m_ScreenPoints[ia], b = m_ScreenPoints[ib], c = m_ScreenPoints[ic];
         // Counter-clockwise from outside is clockwise on a screen whose y points down.
-        if (((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * winding <= 0) continue;
-        const Vector3 n = Vector3::Scale(normals[f], inverseScale);
+        const float facing = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * winding;
+        if (facing == 0 || (facing < 0 && !twoSided)) continue;
+        Vector3 n = Vector3::Scale(normals[f], inverseScale);
+        if (facing < 0) n = -n;
         const float length = n.Magnitude();
+        if (topsOnly && Vector3::Dot(n, up) <= 0.5f * length) continue;
         const float diffuse = length > 0 ? std::max(0.f, Vector3::Dot(n, light) / length) : 0.f;
         const Engine::Color base = colors[f];
         const Engine::Color color(base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a);
-        out.push_back({(za + zb + zc) / 3.f, {a, b, c}, Shaded(color, m_Ambient + (1 - m_Ambient) * diffuse)});
+        // Sorted by the middle of the flat face the triangle is part of, so that both halves of
+        // a box's top go together and nothing sorted between them shows through their seam.
+        const Vector3 centre = centres[f];
+        const float depth = vo.z + vx.z * centre.x + vy.z * centre.y + vz.z * centre.z;
+        out.push_back({depth, {a, b, c}, Shaded(color, m_Ambient + (1 - m_Ambient) * diffuse)});
     }
 }
 
@@ -276,8 +264,7 @@ void WorldRenderer::DrawSolids(const FrameSnapshot& snapshot, Raster& raster) {
     m_Screen.clear();
     for (const VisualRecord& v : snapshot.visuals) {
         std::vector<Face>& out = v.layer == Layer::Ground ? m_Ground : v.layer == Layer::Solid ? m_Solid : m_Screen;
-        if (v.mesh) AddMesh(v, view, out);
-        else AddSolid(v, view, out);
+        AddVisual(v, view, out);
     }
     // Floor pieces keep their scene order (later ones lie on top), then back to front.
     SortFarFirst(m_Solid);

@@ -39,15 +39,12 @@ private:
     struct SortKey {
         uint32_t key, index;
     };
-    struct Mesh {
-        std::vector<Engine::Vector3> points;  // three per triangle, unit space
-    };
 
-    void AddSolid(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out);
-    void AddMesh(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out);
+    // A model, or the unit shape of a simple solid, lit and culled into faces.
+    void AddVisual(const VisualRecord& visual, const ViewProjection& view, std::vector<Face>& out);
     void AddShadow(const VisualRecord& visual, const ViewProjection& view, Raster& raster);
     void DrawBursts(const FrameSnapshot& snapshot, const ViewProjection& view, Raster& raster);
-    const Mesh& MeshFor(Engine::Visual::Shape shape, bool detailed) const;
+    const Engine::Mesh& MeshFor(Engine::Visual::Shape shape, bool detailed) const;
     void SortFarFirst(std::vector<Face>& faces);
     void Emit(const std::vector<Face>& faces, Raster& raster);
 
@@ -59,7 +56,8 @@ private:
     std::vector<Engine::Vector2> m_ScreenPoints;
     std::vector<SortKey> m_Keys, m_KeysSpare;
     std::vector<Face> m_Sorted;
-    Mesh m_Box, m_Quad, m_Sphere, m_SphereLow, m_Cylinder, m_CylinderLow, m_Cone, m_Capsule;
+    // Unit shapes of the simple solids.
+    Engine::Mesh m_Box, m_Quad, m_Sphere, m_SphereLow, m_Cylinder, m_CylinderLow, m_Cone, m_Capsule;
     Engine::Vector3 m_Light;
     float m_Ambient = 0.55f;
     size_t m_Triangles = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <fmt/format.h>
 #include <unordered_map>
@@ -92,7 +93,89 @@ std::string CheckLines(std::string_view text, size_t& triangles) {
     return triangles == 0 ? "no triangles" : "";
 }
 
+// The triangles of one flat face: joined across each edge two triangles share, when their
+// normals agree. Positions are compared exactly, so corners split by their normals still join.
+std::vector<uint32_t> FlatFaces(const std::vector<Vector3>& positions, const std::vector<uint32_t>& indices,
+                                const std::vector<Vector3>& normals) {
+    std::vector<uint32_t> parent(indices.size() / 3);
+    for (uint32_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](uint32_t t) {
+        while (parent[t] != t) t = parent[t] = parent[parent[t]];
+        return t;
+    };
+    auto bits = [](Vector3 p) {
+        uint32_t b[3];
+        std::memcpy(b, &p, sizeof b);
+        return (static_cast<uint64_t>(b[0]) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(b[1]) * 0xC2B2AE3D27D4EB4Full) ^ b[2];
+    };
+    // The first vertex at each position stands for all of them.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> byPosition;
+    std::vector<uint32_t> canonical(positions.size());
+    for (uint32_t v = 0; v < positions.size(); ++v) {
+        auto& same = byPosition[bits(positions[v])];
+        canonical[v] = v;
+        for (uint32_t w : same)
+            if (positions[w] == positions[v]) canonical[v] = w;
+        if (canonical[v] == v) same.push_back(v);
+    }
+    std::unordered_map<uint64_t, uint32_t> firstByEdge;
+    for (uint32_t t = 0; t < parent.size(); ++t)
+        for (int e = 0; e < 3; ++e) {
+            uint32_t a = canonical[indices[3 * t + e]], b = canonical[indices[3 * t + (e + 1) % 3]];
+            if (a > b) std::swap(a, b);
+            auto [it, added] = firstByEdge.emplace((static_cast<uint64_t>(a) << 32) | b, t);
+            if (!added && Vector3::Dot(normals[it->second], normals[t]) > 0.9999f) parent[root(t)] = root(it->second);
+        }
+    for (uint32_t t = 0; t < parent.size(); ++t) parent[t] = root(t);
+    return parent;
+}
+
 }  // namespace
+
+Mesh Mesh::FromTriangles(const std::vector<Vector3>& points) {
+    Mesh mesh;
+    for (size_t i = 0; i + 2 < points.size(); i += 3) {
+        const Vector3 n = Vector3::Cross(points[i + 1] - points[i], points[i + 2] - points[i]);
+        if (n.SqrMagnitude() < 1e-20f) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            mesh.m_Indices.push_back(static_cast<uint32_t>(mesh.m_Positions.size()));
+            mesh.m_Positions.push_back(points[i + k]);
+            mesh.m_Normals.push_back(n.Normalized());
+            mesh.m_Colors.push_back(Color::White());
+        }
+    }
+    if (!mesh.m_Positions.empty()) mesh.Finish();
+    return mesh;
+}
+
+void Mesh::Finish() {
+    m_Min = m_Max = m_Positions.front();
+    for (const Vector3& p : m_Positions) {
+        m_Min = Vector3::Min(m_Min, p);
+        m_Max = Vector3::Max(m_Max, p);
+    }
+    const Vector3 middle = (m_Min + m_Max) * 0.5f;
+    for (const Vector3& p : m_Positions) m_Radius = std::max(m_Radius, (p - middle).Magnitude());
+    for (size_t i = 0; i < m_Indices.size(); i += 3) {
+        const uint32_t a = m_Indices[i], b = m_Indices[i + 1], c = m_Indices[i + 2];
+        const Vector3 sum = m_Normals[a] + m_Normals[b] + m_Normals[c];
+        m_FaceNormals.push_back(sum.SqrMagnitude() > 1e-12f ? sum.Normalized() : m_Normals[a]);
+        const Color ca = m_Colors[a], cb = m_Colors[b], cc = m_Colors[c];
+        m_FaceColors.push_back(Color((ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3, 1));
+    }
+    // Each flat face's middle is the mean of its triangles' centroids, weighted by their areas.
+    const std::vector<uint32_t> face = FlatFaces(m_Positions, m_Indices, m_FaceNormals);
+    std::vector<Vector3> sum(face.size());
+    std::vector<float> weight(face.size(), 0.f);
+    for (size_t t = 0; t < face.size(); ++t) {
+        const Vector3 a = m_Positions[m_Indices[3 * t]], b = m_Positions[m_Indices[3 * t + 1]], c = m_Positions[m_Indices[3 * t + 2]];
+        const float area = Vector3::Cross(b - a, c - a).Magnitude() + 1e-12f;
+        sum[face[t]] += (a + b + c) * (area / 3);
+        weight[face[t]] += area;
+    }
+    m_FaceCentres.resize(face.size());
+    for (size_t t = 0; t < face.size(); ++t) m_FaceCentres[t] = sum[face[t]] / weight[face[t]];
+}
 
 std::optional<Mesh> Mesh::FromObj(std::string_view text, std::string_view source, std::string& error) {
     if (text.size() > kMaxObjBytes) {
@@ -132,20 +215,7 @@ std::optional<Mesh> Mesh::FromObj(std::string_view text, std::string_view source
             mesh.m_Indices.push_back(it->second);
         }
     }
-    mesh.m_Min = mesh.m_Max = mesh.m_Positions.front();
-    for (const Vector3& p : mesh.m_Positions) {
-        mesh.m_Min = Vector3::Min(mesh.m_Min, p);
-        mesh.m_Max = Vector3::Max(mesh.m_Max, p);
-    }
-    const Vector3 middle = (mesh.m_Min + mesh.m_Max) * 0.5f;
-    for (const Vector3& p : mesh.m_Positions) mesh.m_Radius = std::max(mesh.m_Radius, (p - middle).Magnitude());
-    for (size_t i = 0; i < mesh.m_Indices.size(); i += 3) {
-        const uint32_t a = mesh.m_Indices[i], b = mesh.m_Indices[i + 1], c = mesh.m_Indices[i + 2];
-        const Vector3 sum = mesh.m_Normals[a] + mesh.m_Normals[b] + mesh.m_Normals[c];
-        mesh.m_FaceNormals.push_back(sum.SqrMagnitude() > 1e-12f ? sum.Normalized() : mesh.m_Normals[a]);
-        const Color ca = mesh.m_Colors[a], cb = mesh.m_Colors[b], cc = mesh.m_Colors[c];
-        mesh.m_FaceColors.push_back(Color((ca.r + cb.r + cc.r) / 3, (ca.g + cb.g + cc.g) / 3, (ca.b + cb.b + cc.b) / 3, 1));
-    }
+    mesh.Finish();
     return mesh;
 }
 

@@ -370,6 +370,48 @@ TEST_F(DesktopRenderTest, MeshesAreDrawnWhereTheCameraPutsThemInTheirVertexColou
     EXPECT_TRUE(Salon::Desktop::FrameSnapshot::Capture(rt).visuals[1].mesh);
 }
 
+// A slab laid on a box (a counter's shelf): the box's top lies under the slab's and must not
+// show through along the diagonal between the slab top's two triangles, wherever it stands.
+TEST_F(DesktopRenderTest, NothingUnderABoxTopShowsThroughTheSeamBetweenItsTriangles) {
+    const Color pink = Color::FromBytes(240, 181, 200);
+    std::vector<Engine::GameObject*> shelves;
+    for (float x = -6; x <= 6; x += 3)
+        for (float z = -6; z <= 3; z += 3) {
+            const Vector3 at{x, 0, z};
+        AddVisual(rt, "Counter", at, Engine::Visual::Shape::Box, {1.6f, 1, 1}, {0, 0.5f, 0}, pink, "counter");
+        shelves.push_back(&AddVisual(rt, "Shelf", at + Vector3{0, 1.05f, 0}, Engine::Visual::Shape::Box, {1.7f, 0.1f, 1.1f}, {},
+                                     Color::White(), "counter"));
+        }
+    rt.RunFrames(2);
+    Canvas2D screen;
+    screen.Paint(rt);
+    const auto view = Salon::Desktop::ViewOf(Salon::Desktop::FrameSnapshot::Capture(rt), {kW, kH});
+    for (const Engine::GameObject* shelf : shelves) {
+        const Vector3 top = shelf->GetTransform().Position() + Vector3{0, 0.05f, 0};
+        std::array<Vector2, 4> corner;
+        for (int i = 0; i < 4; ++i) corner[i] = *view.ToScreen(top + Vector3{i == 1 || i == 2 ? 0.85f : -0.85f, 0, i >= 2 ? 0.55f : -0.55f});
+        // Pixels at least two pixels inside every edge of the top's outline.
+        auto inside = [&](Vector2 p) {
+            for (int i = 0; i < 4; ++i) {
+                const Vector2 a = corner[i], b = corner[(i + 1) % 4];
+                const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                const float length = std::hypot(b.x - a.x, b.y - a.y);
+                if (cross / length > -2.f) return false;
+            }
+            return true;
+        };
+        int seen = 0, through = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                if (!inside(p)) continue;
+                ++seen;
+                if (!IsShadeOf(screen.At(p), Color::White())) ++through;
+            }
+        EXPECT_GT(seen, 100);
+        EXPECT_EQ(through, 0) << "at " << top.x << "," << top.z;
+    }
+}
 
 void Click(Salon::Desktop::DesktopInput& input, Engine::Runtime& rt, Engine::Vector2 screenPoint) {
     SDL_Event e{};

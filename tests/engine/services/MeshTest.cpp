@@ -80,6 +80,26 @@ TEST(MeshTest, AFaultNamesTheFileAndLine) {
     }
 }
 
+// A flat face split into triangles keeps one middle for all of them (a painter sorting by it
+// keeps the face whole); a face turned another way across a shared edge keeps its own.
+TEST(MeshTest, TrianglesOfOneFlatFaceShareTheMiddleOfThatFace) {
+    std::string error;
+    const auto square = Mesh::FromObj(kSquare, "Square.obj", error);
+    ASSERT_TRUE(square) << error;
+    for (const Vector3& c : square->FaceCentres()) EXPECT_EQ(c, (Vector3{0.5f, 0, 0.5f}));
+
+    // The square's two halves and a wall standing on its far edge, as loose triangles.
+    const Vector3 a{0, 0, 0}, b{1, 0, 0}, c{1, 0, 1}, d{0, 0, 1}, e{1, 1, 1}, f{0, 1, 1};
+    const Mesh loose = Mesh::FromTriangles({a, d, c, a, c, b, d, f, e, d, e, c});
+    ASSERT_EQ(loose.TriangleCount(), 4u);
+    EXPECT_EQ(loose.FaceNormals()[2], (Vector3{0, 0, -1}));
+    const Vector3 floor{0.5f, 0, 0.5f}, wall{0.5f, 0.5f, 1};
+    for (size_t t = 0; t < 4; ++t) {
+        const Vector3 centre = loose.FaceCentres()[t], expected = t < 2 ? floor : wall;
+        EXPECT_NEAR((centre - expected).Magnitude(), 0.f, 1e-5f) << "triangle " << t;
+    }
+}
+
 class MeshLibraryTest : public ServicesTest::Fixture {
 protected:
     void SetUp() override {
