@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
     OffscreenTarget target;
     if (!target.renderer) return 2;
     FrameTimes frameMicros, renderMicros;
+    size_t trianglesTotal = 0, trianglesMax = 0;
     {
         // One step and one picture per frame, as a 60 Hz display would draw them.
         FramePainter painter(target.renderer.get(), target.surface.get());
@@ -155,12 +157,15 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
             const auto painted = std::chrono::steady_clock::now();
             renderMicros.Add(Micros(painted - paint).count());
             frameMicros.Add(Micros(painted - work).count());
+            trianglesTotal += painter.WorldTriangles();
+            trianglesMax = std::max(trianglesMax, painter.WorldTriangles());
         }
     }
     std::printf("render_benchmark frames=%zu size=%dx%d frame_us_p50=%.1f frame_us_p99=%.1f frame_us_max=%.1f "
-                "render_us_p50=%.1f render_us_p99=%.1f render_us_max=%.1f\n",
+                "render_us_p50=%.1f render_us_p99=%.1f render_us_max=%.1f triangles_mean=%zu triangles_max=%zu\n",
                 frameMicros.Count(), kWidth, kHeight, frameMicros.Percentile(0.5), frameMicros.Percentile(0.99),
-                frameMicros.Max(), renderMicros.Percentile(0.5), renderMicros.Percentile(0.99), renderMicros.Max());
+                frameMicros.Max(), renderMicros.Percentile(0.5), renderMicros.Percentile(0.99), renderMicros.Max(),
+                frameMicros.Count() ? trianglesTotal / frameMicros.Count() : 0, trianglesMax);
     runtime->Quit();
     return 0;
 }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 // Where a ray from `c` (0..1 across the rect, y up) at `degrees` leaves the unit square or circle.
 Vector2 Boundary(Vector2 c, float degrees, bool disc) {
     const float a = degrees * kPi / 180.f;
@@ -54,7 +52,6 @@ Sweep SweepOf(Engine::FillMethod method, int origin) {
 
 }  // namespace
 
-SDL_Color ToSdl(Engine::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 uint32_t ToArgb(SDL_Color c) { return Raster::Pack(c.r, c.g, c.b, c.a); }
 
 void GeometryBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, SDL_Color color) {

@@ -10,7 +10,11 @@
 
 namespace Salon::Desktop {
 
-SDL_Color ToSdl(Engine::Color c);
+// Each channel clamped to 0..1 and rounded to a byte; inline, since every face pays it.
+inline SDL_Color ToSdl(Engine::Color c) {
+    auto byte = [](float v) { return static_cast<uint8_t>((v < 0.f ? 0.f : v > 1.f ? 1.f : v) * 255.f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 uint32_t ToArgb(SDL_Color c);
 
 // Filled triangles in window pixels, filled into a raster in the order they were added.

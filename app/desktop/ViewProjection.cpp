@@ -25,11 +25,6 @@ Vector3 ViewProjection::ToView(Vector3 world) const {
     return {Vector3::Dot(d, m_Right), Vector3::Dot(d, m_Up), Vector3::Dot(d, m_Forward)};
 }
 
-Vector2 ViewProjection::ViewToScreen(Vector3 view) const {
-    const float inv = m_Focal / view.z;
-    return {m_Screen.x * 0.5f + view.x * inv, m_Screen.y * 0.5f - view.y * inv};
-}
-
 std::optional<Vector2> ViewProjection::ToScreen(Vector3 world) const {
     const Vector3 view = ToView(world);
     if (view.z <= m_Near) return std::nullopt;

@@ -17,7 +17,10 @@ public:
 
     // Camera-space point: x right, y up, z along the view.
     Engine::Vector3 ToView(Engine::Vector3 world) const;
-    Engine::Vector2 ViewToScreen(Engine::Vector3 view) const;
+    Engine::Vector2 ViewToScreen(Engine::Vector3 view) const {
+        const float inv = m_Focal / view.z;
+        return {m_Screen.x * 0.5f + view.x * inv, m_Screen.y * 0.5f - view.y * inv};
+    }
     // None when the point is behind the near plane.
     std::optional<Engine::Vector2> ToScreen(Engine::Vector3 world) const;
     // Window pixels per world unit at this view depth.

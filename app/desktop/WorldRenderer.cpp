@@ -88,6 +88,13 @@ bool MayBeSeen(const ViewProjection& view, Vector3 centreView, float radius) {
     return c.x + pixels >= 0 && c.y + pixels >= 0 && c.x - pixels <= screen.x && c.y - pixels <= screen.y;
 }
 
+// The first row whose pixel centres lie at or below y, for y within a screen or a little off it.
+int FirstRowAtOrBelow(float y) {
+    const float v = std::clamp(y - 0.5f, -2.f, 1e6f);
+    const int t = static_cast<int>(v);
+    return t + (static_cast<float>(t) < v ? 1 : 0);
+}
+
 uint32_t Shaded(Engine::Color color, float light) {
     color.r *= light, color.g *= light, color.b *= light;
     const SDL_Color sc = ToSdl(color);
@@ -175,6 +182,12 @@ void WorldRenderer::AddVisual(const VisualRecord& visual, const ViewProjection& 
     const auto& normals = mesh->FaceNormals();
     const auto& colors = mesh->FaceColors();
     const auto& centres = mesh->FaceCentres();
+    // With an even scale the model's unit normals stay unit: no root a face.
+    const bool even = std::abs(std::abs(scale.x) - std::abs(scale.y)) < 1e-4f * stretch &&
+                      std::abs(std::abs(scale.x) - std::abs(scale.z)) < 1e-4f * stretch;
+    auto sign = [](float v) { return v < 0 ? -1.f : 1.f; };
+    const Vector3 normalScale = even ? Vector3{sign(scale.x), sign(scale.y), sign(scale.z)} : inverseScale;
+    const Vector2 screen = view.ScreenSize();
     for (size_t f = 0, i = 0; i + 2 < indices.size(); ++f, i += 3) {
         const uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
         if (m_ViewPoints[ia].z <= nearClip || m_ViewPoints[ib].z <= nearClip || m_ViewPoints[ic].z <= nearClip) continue;
@@ -182,9 +195,14 @@ void WorldRenderer::AddVisual(const VisualRecord& visual, const ViewProjection& 
         // Counter-clockwise from outside is clockwise on a screen whose y points down.
         const float facing = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * winding;
         if (facing == 0 || (facing < 0 && !twoSided)) continue;
-        Vector3 n = Vector3::Scale(normals[f], inverseScale);
+        // Faces off the screen or between two rows of pixel centres fill nothing: they are
+        // neither lit nor sorted. Most faces of a distant model are such slivers.
+        const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
+        if (bottom <= 0 || top >= screen.y || std::max({a.x, b.x, c.x}) <= 0 || std::min({a.x, b.x, c.x}) >= screen.x) continue;
+        if (FirstRowAtOrBelow(top) == FirstRowAtOrBelow(bottom)) continue;
+        Vector3 n = Vector3::Scale(normals[f], normalScale);
         if (facing < 0) n = -n;
-        const float length = n.Magnitude();
+        const float length = even ? 1.f : n.Magnitude();
         if (topsOnly && Vector3::Dot(n, up) <= 0.5f * length) continue;
         const float diffuse = length > 0 ? std::max(0.f, Vector3::Dot(n, light) / length) : 0.f;
         const Engine::Color base = colors[f];

@@ -48,20 +48,14 @@ TEST(ServiceComponents, FieldsReadIntoTheComponent) {
     EXPECT_EQ(static_cast<CameraRig&>(*rig).m_FollowOffset, Vector3(0, 3, -5));
     const auto* animator = registry.Find("Animator");
     EXPECT_FALSE(animator->FindField("m_Speed")->read(*animator->create(), "fast", ctx));
-}
-
-TEST(ServiceComponents, AVisualNamesItsShapeAndModel) {
-    ComponentRegistry registry;
-    RegisterServiceComponents(registry);
-    const auto* info = registry.Find("Visual");
-    ASSERT_NE(info, nullptr);
-    auto visual = info->create();
-    FieldContext ctx;
-    ASSERT_TRUE(info->FindField("m_Shape")->read(*visual, "Mesh", ctx)) << ctx.error;
-    ASSERT_TRUE(info->FindField("m_Mesh")->read(*visual, "Models/Chair", ctx)) << ctx.error;
+    // A visual names its shape and, for a model, the model's resource.
+    const auto* visualInfo = registry.Find("Visual");
+    auto visual = visualInfo->create();
+    ASSERT_TRUE(visualInfo->FindField("m_Shape")->read(*visual, "Mesh", ctx)) << ctx.error;
+    ASSERT_TRUE(visualInfo->FindField("m_Mesh")->read(*visual, "Models/Chair", ctx)) << ctx.error;
     EXPECT_EQ(static_cast<Visual&>(*visual).m_Shape, Visual::Shape::Mesh);
     EXPECT_EQ(static_cast<Visual&>(*visual).m_Mesh, "Models/Chair");
-    EXPECT_FALSE(info->FindField("m_Shape")->read(*visual, "Teapot", ctx));
+    EXPECT_FALSE(visualInfo->FindField("m_Shape")->read(*visual, "Teapot", ctx));
     EXPECT_NE(ctx.error.find("Mesh"), std::string::npos) << ctx.error;
 }
 
