@@ -16,6 +16,7 @@
 #include "salon/GameManager.h"
 #include "salon/HaptikController.h"
 #include "salon/LevelDropdown.h"
+#include "salon/LimbSwing.h"
 #include "salon/NoMoreCurrency.h"
 #include "salon/OnButtonClickLoadScene.h"
 #include "salon/ParticleCollection.h"
@@ -23,6 +24,7 @@
 #include "salon/ParticleManager.h"
 #include "salon/Pulse.h"
 #include "salon/RotateTransform.h"
+#include "salon/ScissorsSnip.h"
 #include "salon/SettingsHandler.h"
 #include "salon/SoundManager.h"
 #include "salon/TimeManager.h"
@@ -91,6 +93,23 @@ void RegisterFeedback(Engine::ComponentRegistry& registry) {
     registry.Register<CameraShaker>("CameraShaker");
     registry.Register<EventDelegateManager>("EventDelegateManager").Field("events", &EventDelegateManager::events);
     registry.Register<RotateTransform>("RotateTransform").Field("m_RotationSpeed", &RotateTransform::m_RotationSpeed);
+    registry.Register<LimbSwing>("LimbSwing")
+        .Field("m_Animator", &LimbSwing::m_Animator)
+        .Field("m_Rig", &LimbSwing::m_Rig)
+        .Field("m_ArmLeft", &LimbSwing::m_ArmLeft)
+        .Field("m_ArmRight", &LimbSwing::m_ArmRight)
+        .Field("m_LegLeft", &LimbSwing::m_LegLeft)
+        .Field("m_LegRight", &LimbSwing::m_LegRight)
+        .Field("m_SwingDegrees", &LimbSwing::m_SwingDegrees)
+        .Field("m_FullSwingSpeed", &LimbSwing::m_FullSwingSpeed)
+        .Field("m_StrideLength", &LimbSwing::m_StrideLength)
+        .Field("m_SitDrop", &LimbSwing::m_SitDrop);
+    registry.Register<ScissorsSnip>("ScissorsSnip")
+        .Field("m_Animator", &ScissorsSnip::m_Animator)
+        .Field("m_BladeA", &ScissorsSnip::m_BladeA)
+        .Field("m_BladeB", &ScissorsSnip::m_BladeB)
+        .Field("m_OpenDegrees", &ScissorsSnip::m_OpenDegrees)
+        .Field("m_SnipsPerSecond", &ScissorsSnip::m_SnipsPerSecond);
     registry.Register<Billboard>("Billboard").Field("m_Target", &Billboard::m_Target);
     registry.Register<Pulse>("Pulse")
         .Field("scaleUpTo", &Pulse::scaleUpTo)

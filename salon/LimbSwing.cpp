@@ -1,0 +1,74 @@
+#include "salon/LimbSwing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace Tarvo::Tech {
+
+namespace {
+
+constexpr float kEaseRate = 8;           // per second: how fast a pose blends in or out
+constexpr float kSitLegDegrees = -70;    // legs forward onto the footrest
+constexpr float kSitArmDegrees = -25;    // hands resting on the lap
+constexpr float kWorkArmDegrees = -70;   // arms forward over the customer's head
+constexpr float kWorkWaveDegrees = 12;   // the working hand moving as it cuts
+constexpr float kWorkWaveRate = 9;       // radians per second
+
+float Ease(float current, float target, float dt) {
+    return current + (target - current) * std::min(1.f, kEaseRate * dt);
+}
+
+bool Bool(const Engine::Ref<Engine::Animator>& animator, const char* name) {
+    const Engine::Animator* a = animator.Get();
+    return a && a->GetBool(name);
+}
+
+}  // namespace
+
+void LimbSwing::Start() {
+    m_LastPosition = GetTransform().Position();
+    if (Engine::GameObject* rig = m_Rig.Get()) m_RigRest = rig->GetTransform().LocalPosition().y;
+}
+
+void LimbSwing::LateUpdate() {
+    const float dt = GetRuntime().GetClock().DeltaTime();
+    if (dt <= 0) return;
+    m_Clock += dt;
+    const Engine::Vector3 now = GetTransform().Position();
+    const float dx = now.x - m_LastPosition.x, dz = now.z - m_LastPosition.z;
+    m_LastPosition = now;
+    // Seated customers slide into the chair: that is not walking.
+    const bool sitting = Bool(m_Animator, "Sitting");
+    const float walked = sitting ? 0.f : std::sqrt(dx * dx + dz * dz);
+    const float speed = walked / dt;
+    m_Phase = std::fmod(m_Phase + walked / std::max(0.1f, m_StrideLength) * 2 * std::numbers::pi_v<float>,
+                        2 * std::numbers::pi_v<float>);
+    m_Swing = Ease(m_Swing, std::clamp(speed / std::max(0.1f, m_FullSwingSpeed), 0.f, 1.f), dt);
+    m_Sit = Ease(m_Sit, sitting ? 1.f : 0.f, dt);
+    m_Work = Ease(m_Work, Bool(m_Animator, "Cutting") || Bool(m_Animator, "Dye") ? 1.f : 0.f, dt);
+
+    const float swing = std::sin(m_Phase) * m_SwingDegrees * m_Swing;
+    const float wave = std::sin(m_Clock * kWorkWaveRate) * kWorkWaveDegrees * m_Work;
+    const float armRest = kSitArmDegrees * m_Sit + kWorkArmDegrees * m_Work;
+    Pose(m_ArmLeft.Get(), {armRest + swing * (1 - m_Work), 0, -4});
+    Pose(m_ArmRight.Get(), {armRest - swing * (1 - m_Work) + wave, 0, 4});
+    Pose(m_LegLeft.Get(), {kSitLegDegrees * m_Sit - swing * (1 - m_Sit), 0, 0});
+    Pose(m_LegRight.Get(), {kSitLegDegrees * m_Sit + swing * (1 - m_Sit), 0, 0});
+    if (Engine::GameObject* rig = m_Rig.Get()) {
+        Engine::Transform& t = rig->GetTransform();
+        Engine::Vector3 p = t.LocalPosition();
+        p.y = m_RigRest - m_SitDrop * m_Sit;
+        t.SetLocalPosition(p);
+    }
+}
+
+void LimbSwing::Pose(Engine::GameObject* part, Engine::Vector3 euler) {
+    if (part) part->GetTransform().SetLocalEulerAngles(euler);
+}
+
+}  // namespace Tarvo::Tech
