@@ -18,6 +18,7 @@ constexpr float kSitArmDegrees = -25;    // hands resting on the lap
 constexpr float kWorkArmDegrees = -70;   // arms forward over the customer's head
 constexpr float kWorkWaveDegrees = 12;   // the working hand moving as it cuts
 constexpr float kWorkWaveRate = 9;       // radians per second
+constexpr float kArmTiltDegrees = 4;     // arms hang a little away from the body
 
 float Ease(float current, float target, float dt) {
     return current + (target - current) * std::min(1.f, kEaseRate * dt);
@@ -55,20 +56,30 @@ void LimbSwing::LateUpdate() {
     const float swing = std::sin(m_Phase) * m_SwingDegrees * m_Swing;
     const float wave = std::sin(m_Clock * kWorkWaveRate) * kWorkWaveDegrees * m_Work;
     const float armRest = kSitArmDegrees * m_Sit + kWorkArmDegrees * m_Work;
-    Pose(m_ArmLeft.Get(), {armRest + swing * (1 - m_Work), 0, -4});
-    Pose(m_ArmRight.Get(), {armRest - swing * (1 - m_Work) + wave, 0, 4});
-    Pose(m_LegLeft.Get(), {kSitLegDegrees * m_Sit - swing * (1 - m_Sit), 0, 0});
-    Pose(m_LegRight.Get(), {kSitLegDegrees * m_Sit + swing * (1 - m_Sit), 0, 0});
+    const float pose[kPoseAngles] = {armRest + swing * (1 - m_Work), armRest - swing * (1 - m_Work) + wave,
+                                     kSitLegDegrees * m_Sit - swing * (1 - m_Sit), kSitLegDegrees * m_Sit + swing * (1 - m_Sit),
+                                     m_SitDrop * m_Sit};
+    // A character standing, seated or waiting keeps its pose: leave its parts alone.
+    bool changed = false;
+    for (int i = 0; i < kPoseAngles; ++i) changed = changed || std::abs(pose[i] - m_Pose[i]) > 0.01f;
+    if (!changed) return;
+    std::copy(std::begin(pose), std::end(pose), m_Pose);
+    static const Engine::Quaternion kTiltLeft = Engine::Quaternion::Euler(0, 0, -kArmTiltDegrees);
+    static const Engine::Quaternion kTiltRight = Engine::Quaternion::Euler(0, 0, kArmTiltDegrees);
+    Pose(m_ArmLeft.Get(), Engine::Quaternion::AngleAxis(pose[0], Engine::Vector3::Right()) * kTiltLeft);
+    Pose(m_ArmRight.Get(), Engine::Quaternion::AngleAxis(pose[1], Engine::Vector3::Right()) * kTiltRight);
+    Pose(m_LegLeft.Get(), Engine::Quaternion::AngleAxis(pose[2], Engine::Vector3::Right()));
+    Pose(m_LegRight.Get(), Engine::Quaternion::AngleAxis(pose[3], Engine::Vector3::Right()));
     if (Engine::GameObject* rig = m_Rig.Get()) {
         Engine::Transform& t = rig->GetTransform();
         Engine::Vector3 p = t.LocalPosition();
-        p.y = m_RigRest - m_SitDrop * m_Sit;
+        p.y = m_RigRest - pose[4];
         t.SetLocalPosition(p);
     }
 }
 
-void LimbSwing::Pose(Engine::GameObject* part, Engine::Vector3 euler) {
-    if (part) part->GetTransform().SetLocalEulerAngles(euler);
+void LimbSwing::Pose(Engine::GameObject* part, Engine::Quaternion rotation) {
+    if (part) part->GetTransform().SetLocalRotation(rotation);
 }
 
 }  // namespace Tarvo::Tech

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,7 +24,8 @@ public:
     void LateUpdate() override;
 
 private:
-    void Pose(Engine::GameObject* part, Engine::Vector3 euler);
+    static constexpr int kPoseAngles = 5;  // both arms, both legs (degrees) and the seat drop (metres)
+    void Pose(Engine::GameObject* part, Engine::Quaternion rotation);
 
     Engine::Vector3 m_LastPosition;
     float m_Phase = 0;
@@ -32,6 +34,7 @@ private:
     float m_Work = 0;    // eased 0..1 share of the working pose
     float m_Clock = 0;
     float m_RigRest = 0; // the rig's authored height
+    float m_Pose[kPoseAngles] = {1e9f, 0, 0, 0, 0};  // as last applied; the first frame always applies
 };
 
 }  // namespace Tarvo::Tech

@@ -2,8 +2,10 @@
 """Writes the salon's low-poly models as OBJ files next to this script.
 
 Every file: triangles only, a vertex colour on each `v x y z r g b` (0..1), one flat normal per
-face (`vn`), metres, +y up, facing +z. Whole models stand on y = 0; parts that hang from a joint
-(arms, legs, heads, hair) have their pivot at the origin, as the templates place them.
+face (`vn`), metres, +y up, facing +z, the model's lowest point on y = 0. Parts that turn about a
+joint (arms, legs, heads, hair) are authored around the joint and lifted to stand on y = 0; the
+file's first line says by how much, and the templates give such a part `m_Center` [0, -lift, 0]
+so that the joint sits on the part's object.
 The output is byte-for-byte the same on every run: no randomness, fixed number formatting.
 """
 import math
@@ -149,6 +151,7 @@ class Model:
 
     def __init__(self, name, kind):
         self.name, self.kind, self.tris = name, kind, []
+        self.lift = 0.0
 
     def part(self, prim, color, pos=(0, 0, 0), rot=(0, 0, 0)):
         pts, tris = prim
@@ -177,7 +180,11 @@ class Model:
 
     def write(self):
         verts, vindex, norms, nindex, faces = [], {}, [], {}, []
+        # Onto y = 0: a part from its joint, furniture from whatever dips below the floor.
+        self.lift = round(-min(p[1] for tri, _ in self.tris for p in tri), 3) + 0.0
+        lift = (0, self.lift, 0)
         for (pa, pb, pc), color in self.tris:
+            pa, pb, pc = add(pa, lift), add(pb, lift), add(pc, lift)
             n = cross(sub(pb, pa), sub(pc, pa))
             ln = math.sqrt(dot(n, n))
             nk = tuple(round(x / ln, 4) + 0.0 for x in n)
@@ -192,7 +199,7 @@ class Model:
                     verts.append(key)
                 ids.append(vindex[key])
             faces.append((ids, nindex[nk]))
-        lines = ["# %s: %d triangles, written by make_models.py" % (self.name, len(faces))]
+        lines = ["# %s: %d triangles, joint lifted by %.3f, written by make_models.py" % (self.name, len(faces), self.lift)]
         lines += ["v %.4f %.4f %.4f %.3f %.3f %.3f" % v for v in verts]
         lines += ["vn %.4f %.4f %.4f" % n for n in norms]
         lines += ["f %d//%d %d//%d %d//%d" % (i[0], n, i[1], n, i[2], n) for i, n in faces]
@@ -428,8 +435,6 @@ def tools():
     m.part(chamfer_prim(0.58, 0.06, 0.42, 0.06), ROSE, (0, 0.03, 0))
     m.part(chamfer_prim(0.5, 0.02, 0.34, 0.05), BLUSH, (0, 0.065, 0))
     scissors(m, (0.0, 0.085, 0.02), (0, 90, 0), length=0.52)
-    m = model("Scissors_Tool")        # held scissors, blades forward
-    scissors(m, (0, 0, -0.08), (0, 0, 0), length=0.36, open_deg=24)
     m = model("Scissors_Blade")       # one half of the held scissors, pivot at the screw
     blade = prism_prim([(-0.013, 0), (0.013, 0), (0.004, 0.22), (-0.003, 0.22)], -0.006, 0.006)
     m.part(blade, CHROME)
@@ -516,9 +521,9 @@ def mirror_station():
 
 def tool_counter(name, top_items):
     m = model(name)                   # tool counter 1.6 x 1 x 1, the front (+z) toward the player
-    m.part(chamfer_prim(1.6, 0.94, 1.0, 0.06), ROSE if name == "ScissorsStation" else LILAC, (0, 0.47, 0))
+    m.part(chamfer_prim(1.6, 0.94, 1.0, 0.06), ROSE if name == "ToolCounter_Scissors" else LILAC, (0, 0.47, 0))
     m.box((1.7, 0.08, 1.1), WHITE, (0, 0.98, 0))
-    m.box((1.5, 0.06, 0.92), shade(ROSE if name == "ScissorsStation" else LILAC, 0.8), (0, 0.03, 0.02))
+    m.box((1.5, 0.06, 0.92), shade(ROSE if name == "ToolCounter_Scissors" else LILAC, 0.8), (0, 0.03, 0.02))
     for sx in (-0.4, 0.4):            # door panels with handles
         m.box((0.68, 0.66, 0.01), shade(WHITE, 0.96), (sx, 0.48, 0.505))
         m.box((0.04, 0.14, 0.02), GOLD, (sx * 0.2, 0.52, 0.515))
@@ -538,7 +543,7 @@ def scissors_station():
             m.box((0.02, 0.22, 0.05), CHROME, (x + 0.03, 1.25, 0.1), (0, 0, -10))
         scissors(m, (0.55, 1.03, 0.15), (0, 30, 0), length=0.4)
         m.box((0.3, 0.02, 0.08), hexc("#F7E0A0"), (-0.1, 1.03, 0.3), (0, -15, 0))
-    tool_counter("ScissorsStation", items)
+    tool_counter("ToolCounter_Scissors", items)
 
 
 def dye_shelf():
@@ -560,7 +565,7 @@ def dye_shelf():
         for k, c in enumerate(colours[:3]):
             m.cyl(0.05, 0.05, 0.14, c, (0.25 + 0.14 * k, 1.09, 0.2), seg=8)
             m.cyl(0.02, 0.006, 0.05, DARK, (0.25 + 0.14 * k, 1.185, 0.2), seg=6)
-    tool_counter("DyeShelf", items)
+    tool_counter("ToolCounter_Dye", items)
 
 
 def reception_desk():
@@ -686,14 +691,16 @@ def staff_desk():
 
 def wall():
     m = model("WallSegment")          # an 8.4 m run of wall, 1.2 high, 0.4 thick; tinted by the palette
-    m.box((8.4, 0.5, 0.4), (0.82, 0.82, 0.82), (0, 0.25, 0))                        # wainscot
-    m.box((8.4, 0.66, 0.36), (0.94, 0.94, 0.94), (0, 0.83, 0))
-    m.box((8.44, 0.06, 0.44), (0.74, 0.74, 0.74), (0, 0.53, 0))                     # dado rail
-    m.box((8.44, 0.06, 0.46), (1.0, 1.0, 1.0), (0, 1.19, 0))                     # top trim
-    m.box((8.42, 0.08, 0.42), (0.66, 0.66, 0.66), (0, 0.04, 0))                     # skirting
-    for k in range(8):                # panel mouldings on both faces
-        x = -3.675 + 1.05 * k
-        for sz in (-1, 1):
+    # Built as eight short sections, so that no face is long enough to be sorted wrongly against
+    # the things standing in front of it.
+    for k in range(8):
+        x, w = -3.675 + 1.05 * k, 1.055
+        m.box((w, 0.5, 0.4), (0.82, 0.82, 0.82), (x, 0.25, 0))                      # wainscot
+        m.box((w, 0.66, 0.36), (0.94, 0.94, 0.94), (x, 0.83, 0))
+        m.box((w, 0.06, 0.44), (0.74, 0.74, 0.74), (x, 0.53, 0))                    # dado rail
+        m.box((w, 0.06, 0.46), (1.0, 1.0, 1.0), (x, 1.19, 0))                       # top trim
+        m.box((w, 0.08, 0.42), (0.66, 0.66, 0.66), (x, 0.04, 0))                    # skirting
+        for sz in (-1, 1):            # panel mouldings on both faces
             m.box((0.86, 0.32, 0.01), (0.9, 0.9, 0.9), (x, 0.27, sz * 0.205))
 
 
@@ -722,13 +729,13 @@ def plants_and_decor():
         a = 137.5 * k
         y = 0.7 + 0.075 * k
         m.ball((0.14, 0.03, 0.08), LEAF if k % 2 else GREEN,
-               add((0, y, 0), rotate((0.13, 0, 0), (0, a, 0))), (0, a, -25 - 2 * k), seg=6, rings=3)
+               add((0, y, 0), rotate((0.13, 0, 0), (0, a, 0))), (0, a, -25 - 2 * k), seg=6, rings=2)
     m = model("Plant_Round")          # a round bush in a white planter
     m.cyl(0.26, 0.2, 0.4, WHITE, (0, 0.2, 0), seg=12)
     m.cyl(0.27, 0.27, 0.04, hexc("#E8E2DA"), (0, 0.4, 0), seg=12)
     for k, (dx, dy, dz, r) in enumerate(((0, 0.62, 0, 0.3), (0.17, 0.55, 0.1, 0.2), (-0.16, 0.57, -0.08, 0.21),
                                          (0.05, 0.8, -0.05, 0.18), (-0.06, 0.55, 0.18, 0.17))):
-        m.ball((r, r * 0.9, r), LEAF if k % 2 else GREEN, (dx, dy, dz), seg=8, rings=5)
+        m.ball((r, r * 0.9, r), LEAF if k % 2 else GREEN, (dx, dy, dz), seg=7, rings=4)
     m = model("Sofa")                 # a two-seat waiting sofa, seats facing +z
     m.part(chamfer_prim(1.8, 0.36, 0.8, 0.1), MINT, (0, 0.3, 0))
     for sx in (-0.43, 0.43):
@@ -793,7 +800,7 @@ def main():
         budget = FURNITURE_BUDGET if m.kind == "furniture" else CHARACTER_BUDGET
         if n > budget:
             raise SystemExit("%s has %d triangles, over its budget of %d" % (m.name, n, budget))
-        report.append("%-22s %5d" % (m.name, n))
+        report.append("%-22s %5d" % (m.name, n) + ("  lift %.3f" % m.lift if m.lift else ""))
     # A character is drawn as a body, a head, two arms, two legs and its largest hair.
     for who, hair in CHARACTER_HAIR.items():
         total = counts["Body_" + who] + counts["Head_" + who] + 2 * counts["Arm_" + who] + 2 * counts["Leg_" + who]
