@@ -47,6 +47,7 @@
 #include "privacy/ConsentDialog.h"
 #include "salon/CurrencyMover.h"
 #include "salon/PlayerController.h"
+#include "tests/app/OffscreenCanvas.h"
 
 namespace {
 
@@ -54,46 +55,10 @@ using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kW = SalonTest::kCanvasWidth, kH = SalonTest::kCanvasHeight;
 
-// A software renderer on a surface, as the screenshot path draws.
-struct Canvas2D {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<Salon::Desktop::FramePainter> painter = std::make_unique<Salon::Desktop::FramePainter>(renderer, surface);
-    ~Canvas2D() {
-        painter.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void Paint(Engine::Runtime& rt) {
-        painter->Paint(rt, Salon::Desktop::FrameSnapshot::Capture(rt), {kW, kH});
-        SDL_RenderPresent(renderer);
-    }
-    // Window pixel (origin top-left).
-    Color At(Vector2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, kW - 1), y = std::clamp(static_cast<int>(p.y), 0, kH - 1);
-        const uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
-        return Color::FromBytes(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24));
-    }
-    std::vector<uint8_t> Pixels(Engine::UIRect screenRect) const {
-        std::vector<uint8_t> out;
-        for (int y = static_cast<int>(kH - screenRect.y - screenRect.height); y < static_cast<int>(kH - screenRect.y); ++y)
-            for (int x = static_cast<int>(screenRect.x); x < static_cast<int>(screenRect.x + screenRect.width); ++x) {
-                const Color c = At({static_cast<float>(x), static_cast<float>(y)});
-                out.push_back(static_cast<uint8_t>(c.r * 255));
-            }
-        return out;
-    }
-};
-
-// The pixel is the colour lit by some amount of flat shading.
-bool IsShadeOf(Color pixel, Color base) {
-    for (float k = 0.35f; k <= 1.06f; k += 0.01f)
-        if (std::abs(pixel.r - base.r * k) < 0.09f && std::abs(pixel.g - base.g * k) < 0.09f && std::abs(pixel.b - base.b * k) < 0.09f)
-            return true;
-    return false;
-}
+using SalonTest::Canvas2D;
+using SalonTest::IsShadeOf;
 
 bool IsNear(Color a, Color b) { return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f; }
 
@@ -491,13 +456,24 @@ TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBala
     EXPECT_GT(floorSeen, 0) << "no floor tile on screen";
     EXPECT_GE(floorMatched * 2, floorSeen) << floorMatched << " of " << floorSeen << " floor pieces show their colour";
 
+    // Some part of the player shows one of its colours at its middle: a model's own colours
+    // times its tint, a solid's tint.
     bool playerShown = false;
     std::vector<Engine::Visual*> parts;
     player->GetGameObject().GetComponentsInChildren(parts);
-    for (auto* part : parts) {
-        const auto& t = part->GetGameObject().GetTransform();
-        auto p = view.ToScreen(t.Position() + t.Rotation() * Vector3::Scale(t.LossyScale(), part->m_Center));
-        playerShown = playerShown || (p && IsShadeOf(screen.At(*p), part->m_Color));
+    for (const auto& v : snapshot.visuals) {
+        if (std::find(parts.begin(), parts.end(), v.key) == parts.end()) continue;
+        Vector3 middle = v.center;
+        std::vector<Color> colours{v.color};
+        if (v.mesh) {
+            middle = v.center + Vector3::Scale((v.mesh->BoundsMin() + v.mesh->BoundsMax()) * 0.5f, v.size);
+            colours.clear();
+            for (const Color& c : v.mesh->FaceColors()) colours.push_back({c.r * v.color.r, c.g * v.color.g, c.b * v.color.b, 1});
+        }
+        auto p = view.ToScreen(v.pose.position + v.pose.rotation * Vector3::Scale(v.pose.scale, middle));
+        if (!p) continue;
+        const Color pixel = screen.At(*p);
+        playerShown = playerShown || std::any_of(colours.begin(), colours.end(), [&](Color c) { return IsShadeOf(pixel, c); });
     }
     EXPECT_TRUE(playerShown);
 

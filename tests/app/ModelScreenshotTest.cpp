@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,12 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/desktop/FramePainter.h"
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Session.h"
 #include "app/desktop/ViewProjection.h"
@@ -21,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/Mesh.h"
 #include "engine/services/Visual.h"
+#include "tests/app/OffscreenCanvas.h"
 
 namespace {
 
@@ -30,37 +28,10 @@ using Engine::Vector3;
 using Salon::Desktop::FrameSnapshot;
 using Salon::Desktop::VisualRecord;
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kW = SalonTest::kCanvasWidth, kH = SalonTest::kCanvasHeight;
 
-// The frame as the screenshot path paints it, off-screen.
-struct Frame {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<Salon::Desktop::FramePainter> painter = std::make_unique<Salon::Desktop::FramePainter>(renderer, surface);
-    ~Frame() {
-        painter.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void Paint(Engine::Runtime& rt, const FrameSnapshot& world) {
-        painter->Paint(rt, world, {kW, kH});
-        SDL_RenderPresent(renderer);
-    }
-    Color At(Vector2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, kW - 1), y = std::clamp(static_cast<int>(p.y), 0, kH - 1);
-        const uint32_t v = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4);
-        return Color::FromBytes(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
-    }
-};
-
-// The pixel is the colour lit by some amount of flat shading (and a little fog or ambient tint).
-bool IsShadeOf(Color pixel, Color base) {
-    for (float k = 0.3f; k <= 1.15f; k += 0.01f)
-        if (std::abs(pixel.r - std::min(1.f, base.r * k)) < 0.1f && std::abs(pixel.g - std::min(1.f, base.g * k)) < 0.1f &&
-            std::abs(pixel.b - std::min(1.f, base.b * k)) < 0.1f)
-            return true;
-    return false;
-}
+using Frame = SalonTest::Canvas2D;
+using SalonTest::IsShadeOf;
 
 Vector3 ToWorld(const VisualRecord& v, Vector3 local) {
     return v.pose.position + v.pose.rotation * Vector3::Scale(v.pose.scale, v.center + Vector3::Scale(v.size, local));
@@ -195,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Models/ToolCounter_Scissors", "Models/ToolCounter_Dye", "Models/Dustbin", "Models/Sign_Haircut"}},
                       Scene{"FullSalon", true, 30, true, 70,
                             {"Models/Chair", "Models/MirrorStation", "Models/StyleBoard", "Models/ToolCounter_Dye", "Models/Dustbin",
-                             "Models/ReceptionDesk", "Models/Body_Cashier", "Models/Body_Stylist_Two", "Models/Scissors_Stack"}}),
+                             "Models/ReceptionDesk", "Models/Body_Customer_Female", "Models/Scissors_Stack"}}),
     [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 }  // namespace
