@@ -21,9 +21,10 @@ struct SteerTarget {
 };
 
 struct SteeringSettings {
-    // The player walks at full speed in the way it faces and turns at a limited rate, so it
-    // cannot reach a point inside its turning circle without first running straight on.
-    float turnRadius = 2.9f;
+    // The autopilot walks at full tilt in the way the player faces, which turns at a limited
+    // rate, so a point inside its turning circle needs a run straight on first. The player's
+    // 10 m/s at 720 degrees a second; the autopilot sets it from the player it steers.
+    float turnRadius = 0.8f;
     float cornerRadius = 0.8f;   // a path corner counts as passed this close
     float zoneMargin = 0.25f;    // how far inside a zone's edge counts as inside
     float stuckSeconds = 1.2f;   // progress below stuckDistance for this long means stuck

@@ -2,6 +2,7 @@
 
 #include "app/AdvertControls.h"
 #include "platform/ApplicationPause.h"
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,12 @@ namespace {
 constexpr int kMouseFinger = 0;
 constexpr int kTouchFingerBase = 1;
 constexpr int kScriptedFinger = 90;
+// A worn gamepad stick rests up to this far from its centre.
+constexpr float kPadDeadZone = 0.2f;
+// Keys start at a gentle tilt and reach full speed soon after: a tap nudges the player about
+// 0.4 m, so a pad's centre can be reached with taps, and a held key barely slows a long walk.
+constexpr float kKeyStartTilt = 0.3f;
+constexpr double kKeyRampSeconds = 0.3;
 
 Vector2 ToScreen(Vector2 windowPixel, Vector2 windowSize, Engine::Runtime& runtime) {
     const Vector2 screen = Engine::UISystem::ScreenSizeOf(runtime);
@@ -144,15 +151,42 @@ Vector2 DesktopInput::KeyDirection() const {
     if (m_Keys[SDL_SCANCODE_S] || m_Keys[SDL_SCANCODE_DOWN]) d.y -= 1;
     if (m_Keys[SDL_SCANCODE_D] || m_Keys[SDL_SCANCODE_RIGHT]) d.x += 1;
     if (m_Keys[SDL_SCANCODE_A] || m_Keys[SDL_SCANCODE_LEFT]) d.x -= 1;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    return len > 1 ? Vector2{d.x / len, d.y / len} : d;
+}
+
+Vector2 DesktopInput::PadDirection(float stickDeadZone) const {
     const Vector2 pad = m_PadStick;
-    if (pad.x * pad.x + pad.y * pad.y > 0.04f) d = {d.x + pad.x, d.y + pad.y};
+    const float len = std::sqrt(pad.x * pad.x + pad.y * pad.y);
+    if (len <= kPadDeadZone) return {};
+    // Just past the pad's rest the player creeps at the on-screen stick's slowest; the rim walks at full speed.
+    const float travel = std::min(1.f, (len - kPadDeadZone) / (1 - kPadDeadZone));
+    const float tilt = stickDeadZone + (1 - stickDeadZone) * travel;
+    return {pad.x / len * tilt, pad.y / len * tilt};
+}
+
+Vector2 DesktopInput::StickDirection(Engine::Runtime& runtime) {
+    const Vector2 keys = KeyDirection();
+    const double now = runtime.GetClock().UnscaledTime();
+    float keyTilt = 0;
+    if (keys.x != 0 || keys.y != 0) {
+        if (m_KeysHeldSince < 0) m_KeysHeldSince = now;
+        const auto held = static_cast<float>((now - m_KeysHeldSince) / kKeyRampSeconds);
+        keyTilt = std::min(1.f, kKeyStartTilt + (1 - kKeyStartTilt) * held);
+    } else {
+        m_KeysHeldSince = -1;
+    }
+    const Engine::Joystick* stick = FindStick(runtime);
+    const Vector2 pad = PadDirection(stick ? stick->m_DeadZone : 0.f);
+    const Vector2 d{keys.x * keyTilt + pad.x, keys.y * keyTilt + pad.y};
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     return len > 1 ? Vector2{d.x / len, d.y / len} : d;
 }
 
 void DesktopInput::BeforeStep(Engine::Runtime& runtime) {
     // Under a full-screen advert the game's stick reads nothing, whatever is held.
-    const Vector2 stick = AdvertCovers(runtime) ? Vector2{} : KeyDirection();
+    const Vector2 held = StickDirection(runtime);
+    const Vector2 stick = AdvertCovers(runtime) ? Vector2{} : held;
     if (stick.x != m_LastStick.x || stick.y != m_LastStick.y) {
         if (auto* joystick = FindStick(runtime)) joystick->SetExternalDirection(stick);
         Record(runtime, RecordedInput::Kind::Stick, 0, stick);

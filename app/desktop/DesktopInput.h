@@ -27,7 +27,8 @@ struct RecordedInput {
 };
 
 // Turns window events into what a phone would give the engine: the mouse and touches become
-// fingers, WASD, arrows and a gamepad's left stick tilt the on-screen stick. Shortcuts play
+// fingers, WASD, arrows and a gamepad's left stick tilt the on-screen stick (how far sets the
+// player's speed, as a finger's drag does; keys tilt it fully after a moment). Shortcuts play
 // taps on the game's own controls, so nothing bypasses the game's input handling; Escape (a
 // phone's back control) and F1 reach the game as its keys. While a full-screen advert shows,
 // the stick reads zero and the keys reach no game control; Escape or the gamepad's B or Start
@@ -64,7 +65,12 @@ private:
     void ScriptTap(Engine::Runtime& runtime, int finger, Engine::Vector2 point, int64_t frames);
     void KeyDown(Engine::Runtime& runtime, int key);
     void Record(Engine::Runtime& runtime, RecordedInput::Kind kind, int finger, Engine::Vector2 value);
+    // The keys' direction at full tilt (diagonals no longer than straight moves).
     Engine::Vector2 KeyDirection() const;
+    // The gamepad's left stick past its dead zone, from the on-screen stick's slowest to full tilt.
+    Engine::Vector2 PadDirection(float stickDeadZone) const;
+    // What the on-screen stick is tilted to this step: the keys' ramped tilt plus the gamepad.
+    Engine::Vector2 StickDirection(Engine::Runtime& runtime);
 
     struct Scripted {
         int finger;
@@ -75,6 +81,7 @@ private:
     SDL_GameController* m_Pad = nullptr;
     Engine::Vector2 m_PadStick;  // the left stick, -1..1, y up
     std::bitset<SDL_NUM_SCANCODES> m_Keys;
+    double m_KeysHeldSince = -1;  // unscaled time a walking key went down, or -1 while none is held
     bool m_MouseDown = false;
     Engine::Vector2 m_LastStick;
     std::vector<RecordedInput> m_Recorded;

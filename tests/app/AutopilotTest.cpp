@@ -27,12 +27,12 @@ namespace {
 using namespace Engine;
 
 // Walks like the salon's player: while the stick points anywhere it turns toward it at a limited
-// rate and walks forward at full speed.
+// rate and walks forward, as fast as the stick is tilted.
 class StickWalker : public Component {
 public:
     Ref<Joystick> m_Stick;
     float m_Speed = 10;
-    float m_TurnDegrees = 200;
+    float m_TurnDegrees = 720;
 
     void Update() override {
         const Vector2 d = m_Stick ? m_Stick->Direction() : Vector2{};
@@ -46,7 +46,7 @@ public:
         turn = std::clamp(turn, -maxTurn, maxTurn);
         const float yaw = current + turn;
         t.SetRotation(Quaternion::Euler(0, yaw * 180.f / 3.14159265f, 0));
-        t.SetPosition(t.Position() + t.Forward() * (m_Speed * dt));
+        t.SetPosition(t.Position() + t.Forward() * (m_Speed * d.Magnitude() * dt));
     }
 };
 

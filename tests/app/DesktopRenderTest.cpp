@@ -256,6 +256,61 @@ TEST(DesktopInputTest, RecordedWindowInputReplaysTheSameStickStepForStep) {
     }
 }
 
+// The stick's tilt from the keys and the gamepad, step by step: the keys start gently and reach
+// full tilt after a moment (again after every release); the gamepad's deflection past its dead
+// zone runs from the on-screen stick's slowest to full tilt.
+TEST(DesktopInputTest, KeysRampUpAndTheGamepadsDeflectionSetsTheTilt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, SDL_Event>> events;  // fed before the step of that index
+        std::vector<std::pair<int, Vector2>> expect;    // the stick after the step of that index
+    };
+    auto key = [](Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        return e;
+    };
+    auto axis = [](int which, float deflection) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(which);
+        e.caxis.value = static_cast<Sint16>(std::lround(deflection * 32767));
+        return e;
+    };
+    const SDL_Event wDown = key(SDL_KEYDOWN, SDL_SCANCODE_W), wUp = key(SDL_KEYUP, SDL_SCANCODE_W);
+    const Case cases[] = {
+        {"a held key", {{0, wDown}}, {{0, {0, 0.3f}}, {9, {0, 0.65f}}, {18, {0, 1}}, {40, {0, 1}}}},
+        {"a key tapped again starts gently again", {{0, wDown}, {30, wUp}, {32, wDown}}, {{31, {}}, {32, {0, 0.3f}}}},
+        {"a diagonal is no faster", {{0, key(SDL_KEYDOWN, SDL_SCANCODE_D)}, {0, key(SDL_KEYDOWN, SDL_SCANCODE_S)}},
+         {{30, {0.7071f, -0.7071f}}}},
+        {"a resting pad stick", {{0, axis(SDL_CONTROLLER_AXIS_LEFTX, 0.18f)}}, {{1, {}}}},
+        {"a pad stick just past its rest", {{0, axis(SDL_CONTROLLER_AXIS_LEFTX, 0.25f)}}, {{1, {0.156f, 0}}}},
+        {"a pad stick half way", {{0, axis(SDL_CONTROLLER_AXIS_LEFTY, -0.6f)}}, {{1, {0, 0.55f}}}},
+        {"a pad stick at its rim", {{0, axis(SDL_CONTROLLER_AXIS_LEFTX, -1)}}, {{1, {-1, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Runtime rt;
+        rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
+        rt.AddSystem<Engine::InputSystem>();
+        auto& stick = rt.CreateGameObject("Stick").AddComponent<Engine::Joystick>();
+        Salon::Desktop::DesktopInput input;
+        size_t next = 0;
+        for (int step = 0; step <= c.expect.back().first; ++step) {
+            for (const auto& [at, e] : c.events)
+                if (at == step) input.Handle(e, rt, {kW, kH});
+            input.BeforeStep(rt);
+            rt.Step();
+            if (next < c.expect.size() && c.expect[next].first == step) {
+                EXPECT_NEAR(stick.Direction().x, c.expect[next].second.x, 0.02f) << "step " << step;
+                EXPECT_NEAR(stick.Direction().y, c.expect[next].second.y, 0.02f) << "step " << step;
+                ++next;
+            }
+        }
+    }
+}
+
 TEST_F(DesktopRenderTest, BlendMovesObjectsBetweenStepsAndKeepsNewOnesInPlace) {
     auto& box = AddVisual(rt, "Box", {0, 0, 0}, Engine::Visual::Shape::Box, {1, 1, 1}, {}, Color::White(), "");
     rt.Step();
@@ -435,7 +490,7 @@ TEST_F(DesktopSalonTest, PlayerFloorAndCoinPanelAppearAndABuyClickChangesTheBala
     std::string error;
     auto rt = Salon::Desktop::StartSession(Binary().c_str(), options, {kW, kH}, error);
     ASSERT_TRUE(rt) << error;
-    rt->RunSeconds(20);
+    rt->RunSeconds(24);
     Canvas2D screen;
     screen.Paint(*rt);
     const auto snapshot = Salon::Desktop::FrameSnapshot::Capture(*rt);

@@ -79,7 +79,9 @@ TEST(NetworkPopupScenario, WithTheNetworkOffThePopupPausesTheGameUntilTheNetwork
     EXPECT_FALSE(moments[5].shown);
     EXPECT_EQ(moments[5].timeScale, 1);
     EXPECT_GT(moments[6].gameTime, moments[4].gameTime + 4);
-    EXPECT_NE(moments[6].customers, moments[4].customers);
+    // Seated customers wait for the player, so the player's walk to them counts as moving too.
+    EXPECT_TRUE(moments[6].customers != moments[4].customers || moments[6].player != moments[4].player)
+        << "nothing moved once the popup closed";
 
     std::vector<std::string> network;
     std::istringstream in(trace.str());

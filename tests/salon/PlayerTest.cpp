@@ -55,7 +55,7 @@ struct WalkCase {
     Vector2 external;   // the stick's outside direction
     Vector3 travelled;  // in one second
     Vector3 facing;
-    bool ignoreSwipeMagnitude = true;
+    bool ignoreSwipeMagnitude = false;  // as the template ships: the tilt sets the speed
 };
 
 class Walking : public Player, public ::testing::WithParamInterface<WalkCase> {};
@@ -87,13 +87,14 @@ TEST_P(Walking, WalksWhileInputIsHeldAndStopsOnRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, Walking,
-    ::testing::Values(WalkCase{"FingerWithCentredStick", true, {}, {0, 0, 10}, {0, 0, 1}},
+    ::testing::Values(WalkCase{"FingerWithCentredStickWhenTheMagnitudeIsIgnored", true, {}, {0, 0, 10}, {0, 0, 1}, true},
                       WalkCase{"NoInput", false, {}, {0, 0, 0}, {0, 0, 1}},
-                      // A quarter turn at 200 degrees a second is an arc of radius 10 / 3.49 over 0.45 s,
-                      // then 0.55 s straight on.
-                      WalkCase{"OutsideDirectionWithoutAFinger", false, {1, 0}, {8.37f, 0, 2.87f}, {1, 0, 0}},
-                      WalkCase{"HalfTiltScaledWhenTheMagnitudeCounts", false, {0, 0.5f}, {0, 0, 5}, {0, 0, 1}, false},
-                      WalkCase{"FingerWithCentredStickWhenTheMagnitudeCounts", true, {}, {0, 0, 0}, {0, 0, 1}, false}),
+                      // A quarter turn at 720 degrees a second is an arc of radius 10 / 12.57 over 0.125 s,
+                      // then 0.875 s straight on.
+                      WalkCase{"OutsideDirectionWithoutAFinger", false, {1, 0}, {9.55f, 0, 0.8f}, {1, 0, 0}},
+                      WalkCase{"HalfTiltWalksAtHalfSpeed", false, {0, 0.5f}, {0, 0, 5}, {0, 0, 1}},
+                      WalkCase{"HalfTiltAtFullSpeedWhenTheMagnitudeIsIgnored", false, {0, 0.5f}, {0, 0, 10}, {0, 0, 1}, true},
+                      WalkCase{"FingerWithCentredStick", true, {}, {0, 0, 0}, {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Player, AnOutsideDirectionCountsAsAFingerDownAndSteers) {
