@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +46,30 @@ SDL_Event MouseEvent(Uint32 type, Vector2 windowPixel) {
 
 float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// A person steering onto a pad with the mouse (a drag from a press off the controls) or a
+// gamepad's stick: at every look (a reaction time apart) push toward the pad, less as the player
+// nears it, and let go once the player is seen on the pad's centre, or pressing on the floor's
+// edge next to a centre that lies just off it (a pad on a tile not yet bought).
+enum class Hand { Mouse, Gamepad };
+
+struct DragToPad {
+    float reactionSeconds = 0.15f;
+    float slowFrom = 3.f;       // metres from the centre where the push starts to ease off
+    float minMousePush = 0.15f; // the gentlest drag a person makes, of the stick's range
+    float minPadPush = 0.3f;    // and of the gamepad stick's travel, which rests at up to a fifth
+    float letGoWithin = 0.3f; // metres from the centre
+    float edgeWithin = 1.f;   // metres from the centre where a stall counts as the floor's edge
+    float giveUpSeconds = 10.f;
+};
+
+struct DragEnd {
+    bool released = false;
+    float seconds = 0;
+    Vector3 restedAt;
+};
+
+Vector3 PlayerPosition() { return Tarvo::Tech::PlayerController::Instance()->GetTransform().Position(); }
+
 // The salon in a window-sized session, a fresh game with the consent accepted and play started.
 class PadStopping : public ::testing::Test {
 protected:
@@ -86,34 +109,6 @@ protected:
         Run(10);
     }
 
-    Salon::Options options;
-    std::unique_ptr<Engine::Runtime> rt;
-    Salon::Desktop::DesktopInput input;
-};
-
-// A person's drag toward a pad: press off the controls, then at every look (a reaction time
-// apart) point the finger from the press toward the pad, tilting less as the player nears it,
-// and let go once the player is seen on the pad's centre, or pressing on the floor's edge next to
-// a centre that lies just off it (a pad on a tile not yet bought).
-struct DragToPad {
-    float reactionSeconds = 0.15f;
-    float slowFrom = 3.f;     // metres from the centre where the tilt starts to ease off
-    float minTilt = 0.15f;    // the gentlest push a person makes
-    float letGoWithin = 0.3f; // metres from the centre
-    float edgeWithin = 1.f;   // metres from the centre where a stall counts as the floor's edge
-    float giveUpSeconds = 10.f;
-};
-
-struct DragEnd {
-    bool released = false;
-    float seconds = 0;
-    Vector3 restedAt;
-};
-
-Vector3 PlayerPosition() { return Tarvo::Tech::PlayerController::Instance()->GetTransform().Position(); }
-
-class PadStoppingSession : public PadStopping {
-protected:
     // Puts the player at `start` facing `headingDegrees` (0 = up the screen, 90 = right).
     bool PlaceAt(Vector3 start, float headingDegrees) {
         auto* player = Tarvo::Tech::PlayerController::Instance();
@@ -124,14 +119,32 @@ protected:
         return FlatDistance(PlayerPosition(), start) < 0.05f;
     }
 
-    DragEnd Drag(Vector3 pad, const DragToPad& how = {}) {
+    // Pushes the mouse's drag or the gamepad's stick toward world (x, z), `amount` of the way.
+    void Push(Hand hand, Vector2 toward, float amount) {
+        if (hand == Hand::Gamepad) {
+            // The stick's y axis grows downward, as the screen's does.
+            Pad(SDL_CONTROLLER_AXIS_LEFTX, toward.x * amount);
+            Pad(SDL_CONTROLLER_AXIS_LEFTY, -toward.y * amount);
+            return;
+        }
         const auto* stick = rt->FindObjectOfType<Engine::Joystick>();
-        const float range = stick ? stick->RangePixels() : 100.f;
-        const Vector2 press{kW / 2.f, kH * 0.6f};
+        const float pixels = (stick ? stick->RangePixels() : 100.f) * amount;
+        Feed(SDL_MOUSEMOTION, {kPress.x + toward.x * pixels, kPress.y - toward.y * pixels});
+    }
+    void Pad(int axis, float deflection) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(std::lround(std::clamp(deflection, -1.f, 1.f) * 32767));
+        input.Handle(e, *rt, {kW, kH});
+    }
+
+    DragEnd Drag(Hand hand, Vector3 pad, const DragToPad& how = {}) {
         const int lookEvery = std::max(1, static_cast<int>(std::lround(how.reactionSeconds * 60)));
         const int giveUp = static_cast<int>(how.giveUpSeconds * 60);
+        const float minPush = hand == Hand::Mouse ? how.minMousePush : how.minPadPush;
         DragEnd end;
-        Feed(SDL_MOUSEBUTTONDOWN, press);
+        if (hand == Hand::Mouse) Feed(SDL_MOUSEBUTTONDOWN, kPress);
         int frame = 0;
         float lastSeen = -1;
         for (; frame < giveUp; frame += lookEvery) {
@@ -144,17 +157,21 @@ protected:
                 end.released = true;
                 break;
             }
-            const float tilt = std::clamp(d / how.slowFrom, how.minTilt, 1.f) * range;
-            // Screen y grows downward; up the screen is farther into the salon.
-            Feed(SDL_MOUSEMOTION, {press.x + to.x / d * tilt, press.y - to.y / d * tilt});
+            Push(hand, to / d, std::clamp(d / how.slowFrom, minPush, 1.f));
             Run(lookEvery);
         }
-        Feed(SDL_MOUSEBUTTONUP, press);
+        if (hand == Hand::Mouse) Feed(SDL_MOUSEBUTTONUP, kPress);
+        else Push(hand, {}, 0);
         end.seconds = static_cast<float>(frame) / 60.f;
         Run(30);  // where it comes to rest
         end.restedAt = PlayerPosition();
         return end;
     }
+
+    static constexpr Vector2 kPress{kW / 2.f, kH * 0.6f};  // where the drag starts: the floor, off the controls
+    Salon::Options options;
+    std::unique_ptr<Engine::Runtime> rt;
+    Salon::Desktop::DesktopInput input;
 };
 
 struct PadCase {
@@ -162,9 +179,10 @@ struct PadCase {
     Vector3 pad;  // the unlock trigger's centre on the shipped map
     Vector3 start;
     float headingDegrees;
+    Hand hand = Hand::Mouse;
 };
 
-class Pads : public PadStoppingSession, public ::testing::WithParamInterface<PadCase> {};
+class Pads : public PadStopping, public ::testing::WithParamInterface<PadCase> {};
 
 // Each start puts the pad somewhere a full-speed walker with a slow turn cannot stop on: far off,
 // beside it (inside the old turning circle), or behind the player's back.
@@ -176,10 +194,9 @@ TEST_P(Pads, ADragFromTheStartStopsOnThePadsCentre) {
             trigger = t;
     ASSERT_TRUE(trigger) << "no pad offered at the case's place on the shipped map";
     ASSERT_TRUE(PlaceAt(c.start, c.headingDegrees)) << "the start is off the floor";
-    const DragEnd end = Drag(c.pad);
+    const DragEnd end = Drag(c.hand, c.pad);
     EXPECT_TRUE(end.released) << "the drag never brought the player onto the centre";
     const float error = FlatDistance(end.restedAt, c.pad);
-    std::printf("%-28s %5.2f m in %4.2f s\n", c.name, error, end.seconds);
     EXPECT_LT(error, 0.5f) << "came to rest " << error << " m from the centre";
 }
 
@@ -193,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"DyeAcrossTheFloor", {4, 0, -12}, {-2, 0, -6}, 270},
                       PadCase{"DustbinBehindTheBack", {4, 0, -4}, {4, 0, -7}, 180},
                       PadCase{"TileBesideFacingAway", {-12, 0, 0}, {-10, 0, -2}, 90},
-                      PadCase{"TileAfterAShortHop", {8, 0, -12}, {6, 0, -10}, 0}),
+                      PadCase{"TileAfterAShortHop", {8, 0, -12}, {6, 0, -10}, 0},
+                      PadCase{"GamepadFreeChairFromTheDoor", {-14, 0, -4}, {-4, 0, -9}, 0, Hand::Gamepad},
+                      PadCase{"GamepadPaidChairBesideFacingOnward", {-10, 0, -4}, {-10, 0, -6.5f}, 90, Hand::Gamepad},
+                      PadCase{"GamepadScissorsBehindTheBack", {-4, 0, -12}, {-4, 0, -9}, 0, Hand::Gamepad}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
