@@ -216,12 +216,22 @@ TEST(DesktopSpriteTest, ImagesShowTheirPictureTintedAndFallBackToTheirColour) {
     std::filesystem::remove_all(content);
 }
 
-TEST(DesktopInputTest, RecordedWindowInputReplaysTheSameStickStepForStep) {
-    auto play = [](const std::vector<Salon::Desktop::RecordedInput>* replay, std::vector<Salon::Desktop::RecordedInput>* record) {
-        Engine::Runtime rt;
+// A screen with fingers and one on-screen stick, for what the window's input makes of events.
+struct StickRig {
+    Engine::Runtime rt;
+    Engine::Joystick& stick = MakeStick(rt);
+    static Engine::Joystick& MakeStick(Engine::Runtime& rt) {
         rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
         rt.AddSystem<Engine::InputSystem>();
-        auto& stick = rt.CreateGameObject("Stick").AddComponent<Engine::Joystick>();
+        return rt.CreateGameObject("Stick").AddComponent<Engine::Joystick>();
+    }
+};
+
+TEST(DesktopInputTest, RecordedWindowInputReplaysTheSameStickStepForStep) {
+    auto play = [](const std::vector<Salon::Desktop::RecordedInput>* replay, std::vector<Salon::Desktop::RecordedInput>* record) {
+        StickRig rig;
+        Engine::Runtime& rt = rig.rt;
+        Engine::Joystick& stick = rig.stick;
         Salon::Desktop::DesktopInput input;
         size_t cursor = 0;
         std::vector<Vector2> directions;
@@ -291,10 +301,9 @@ TEST(DesktopInputTest, KeysRampUpAndTheGamepadsDeflectionSetsTheTilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Engine::Runtime rt;
-        rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
-        rt.AddSystem<Engine::InputSystem>();
-        auto& stick = rt.CreateGameObject("Stick").AddComponent<Engine::Joystick>();
+        StickRig rig;
+        Engine::Runtime& rt = rig.rt;
+        Engine::Joystick& stick = rig.stick;
         Salon::Desktop::DesktopInput input;
         size_t next = 0;
         for (int step = 0; step <= c.expect.back().first; ++step) {
