@@ -237,16 +237,16 @@ HIP_Y, SHOULDER_Y, HEAD_Y = 0.82, 1.3, 1.55
 
 def body(name, shirt, lower, female=False, apron=None, badge=None, collar=WHITE, belt=None):
     m = model("Body_" + name, "character")
-    m.cyl(0.15, 0.2, 0.46, shirt, (0, 1.1, 0), seg=12, sz=0.72)             # chest
-    m.ball((0.21, 0.07, 0.15), shirt, (0, 1.32, 0), seg=12, rings=4)      # shoulders
-    m.cyl(0.055, 0.05, 0.12, shade(collar, 1.0), (0, 1.41, 0), seg=8)     # neck / collar
+    m.cyl(0.15, 0.2, 0.46, shirt, (0, 1.1, 0), seg=10, sz=0.72)             # chest
+    m.ball((0.21, 0.07, 0.15), shirt, (0, 1.32, 0), seg=10, rings=3)      # shoulders
+    m.cyl(0.055, 0.05, 0.12, shade(collar, 1.0), (0, 1.41, 0), seg=6)     # neck / collar
     if female:
-        m.cyl(0.27, 0.15, 0.42, lower, (0, 0.74, 0), seg=14, sz=0.8)      # skirt
-        m.cyl(0.275, 0.275, 0.03, shade(lower, 0.8), (0, 0.54, 0), seg=14, sz=0.8)  # hem
+        m.cyl(0.27, 0.15, 0.42, lower, (0, 0.74, 0), seg=10, sz=0.8)      # skirt
+        m.cyl(0.275, 0.275, 0.03, shade(lower, 0.8), (0, 0.54, 0), seg=10, sz=0.8)  # hem
     else:
-        m.cyl(0.17, 0.16, 0.2, lower, (0, 0.84, 0), seg=12, sz=0.72)      # hips
+        m.cyl(0.17, 0.16, 0.2, lower, (0, 0.84, 0), seg=10, sz=0.72)      # hips
     if belt:
-        m.cyl(0.165, 0.165, 0.05, belt, (0, 0.92, 0), seg=12, sz=0.74)
+        m.cyl(0.165, 0.165, 0.05, belt, (0, 0.92, 0), seg=10, sz=0.74)
         m.box((0.07, 0.05, 0.02), GOLD, (0, 0.92, 0.125))
     if apron:
         m.box((0.3, 0.5, 0.02), apron, (0, 0.92, 0.15), rot=(-6, 0, 0))
@@ -264,8 +264,8 @@ def arm(name, sleeve, skin, short=False):
     m = model("Arm_" + name, "character")
     m.ball((0.065, 0.065, 0.065), sleeve, (0, -0.02, 0), seg=6, rings=3)
     length = 0.18 if short else 0.38
-    m.cyl(0.06, 0.052, length, sleeve, (0, -length / 2 - 0.02, 0), seg=8)
-    m.cyl(0.046, 0.04, 0.4 - length, skin, (0, -0.02 - length - (0.4 - length) / 2, 0), seg=8)
+    m.cyl(0.06, 0.052, length, sleeve, (0, -length / 2 - 0.02, 0), seg=6)
+    m.cyl(0.046, 0.04, 0.4 - length, skin, (0, -0.02 - length - (0.4 - length) / 2, 0), seg=6)
     m.ball((0.05, 0.06, 0.045), skin, (0, -0.47, 0.01), seg=6, rings=3)                 # hand
     m.box((0.025, 0.05, 0.025), skin, (0.03, -0.45, 0.035), rot=(0, 0, -30))  # thumb
     return m
@@ -274,9 +274,9 @@ def arm(name, sleeve, skin, short=False):
 def leg(name, trousers, shoe, skin=None, sole=WHITE):
     m = model("Leg_" + name, "character")
     if skin:  # bare legs under a skirt
-        m.cyl(0.06, 0.05, 0.7, skin, (0, -0.4, 0), seg=8)
+        m.cyl(0.06, 0.05, 0.7, skin, (0, -0.4, 0), seg=6)
     else:
-        m.cyl(0.085, 0.07, 0.7, trousers, (0, -0.38, 0), seg=8)
+        m.cyl(0.085, 0.07, 0.7, trousers, (0, -0.38, 0), seg=6)
     m.box((0.12, 0.08, 0.22), shoe, (0, -0.76, 0.04))
     m.box((0.125, 0.025, 0.23), sole, (0, -0.81, 0.04))
     return m
@@ -285,17 +285,17 @@ def leg(name, trousers, shoe, skin=None, sole=WHITE):
 def head(name, skin, female=False, brow=BROW):
     """A head with its face on +z: eyes with a glint, brows, nose, cheeks, mouth, ears."""
     m = model("Head_" + name, "character")
-    m.ball((0.2, 0.22, 0.2), skin, seg=12, rings=7)
-    m.ball((0.13, 0.07, 0.12), skin, (0, -0.13, 0.04), seg=8, rings=3)           # jaw
+    m.ball((0.2, 0.22, 0.2), skin, seg=10, rings=6)
+    m.ball((0.13, 0.07, 0.12), skin, (0, -0.13, 0.04), seg=6, rings=3)           # jaw
     for sx in (-1, 1):
-        m.ball((0.032, 0.042, 0.02), EYE, (sx * 0.072, 0.015, 0.183), seg=8, rings=3)
+        m.ball((0.032, 0.042, 0.02), EYE, (sx * 0.072, 0.015, 0.183), seg=6, rings=3)
         m.box((0.018, 0.018, 0.01), WHITE, (sx * 0.072 + 0.011, 0.03, 0.2))
         m.box((0.07, 0.016, 0.02), brow, (sx * 0.075, 0.085, 0.178), rot=(0, 0, sx * -8))
         m.ball((0.035, 0.022, 0.012), CHEEK, (sx * 0.115, -0.055, 0.158), seg=6, rings=2)
-        m.ball((0.03, 0.05, 0.03), shade(skin, 0.95), (sx * 0.2, 0.0, 0.0), seg=6, rings=3)  # ears
+        m.ball((0.03, 0.05, 0.03), shade(skin, 0.95), (sx * 0.2, 0.0, 0.0), seg=5, rings=2)  # ears
         if female:
             m.box((0.022, 0.012, 0.01), EYE, (sx * 0.105, 0.045, 0.18), rot=(0, 0, sx * -25))  # lashes
-    m.ball((0.022, 0.03, 0.025), shade(skin, 0.9), (0, -0.025, 0.2), seg=6, rings=3)  # nose
+    m.ball((0.022, 0.03, 0.025), shade(skin, 0.9), (0, -0.025, 0.2), seg=5, rings=2)  # nose
     mouth = LIPS if female else shade(LIPS, 0.8)
     m.box((0.07, 0.018, 0.02), mouth, (0, -0.1, 0.17))
     m.box((0.04, 0.012, 0.02), shade(mouth, 1.2), (0, -0.113, 0.168))
@@ -321,8 +321,7 @@ def hair_models():
               rot=(35 * math.cos(a), 0, -35 * math.sin(a)), seg=5)
     m = model("Hair_Tuft", "hair")
     m.cyl(0.05, 0.0, 0.16, HAIR_HI, (0, 0, 0), seg=5)
-    m.cyl(0.035, 0.0, 0.12, HAIR_LO, (0.03, -0.01, 0.01), rot=(0, 0, -30), seg=5)
-    m.cyl(0.035, 0.0, 0.12, HAIR_LO, (-0.03, -0.01, -0.01), rot=(0, 0, 30), seg=5)
+    m.cyl(0.035, 0.0, 0.12, HAIR_LO, (0.03, -0.01, 0.01), rot=(0, 0, -30), seg=4)
 
     # Groomed styles, with the head's centre as origin.
     m = model("Hair_Bob", "hair")                 # rounded bob to the jaw, with a fringe
@@ -481,9 +480,9 @@ def chair():
     for k in range(5):                # star base
         a = 72 * k + 36
         m.box((0.07, 0.05, 0.34), CHROME, rotate((0, 0.04, 0.17), (0, a, 0)), (0, a, 0))
-    m.cyl(0.09, 0.09, 0.1, STEEL, (0, 0.06, 0), seg=10)
-    m.cyl(0.045, 0.045, 0.34, CHROME, (0, 0.27, 0), seg=10)
-    m.cyl(0.15, 0.15, 0.04, STEEL, (0, 0.43, 0), seg=12)
+    m.cyl(0.09, 0.09, 0.1, STEEL, (0, 0.06, 0), seg=8)
+    m.cyl(0.045, 0.045, 0.34, CHROME, (0, 0.27, 0), seg=6)
+    m.cyl(0.15, 0.15, 0.04, STEEL, (0, 0.43, 0), seg=8)
     m.part(chamfer_prim(0.62, 0.13, 0.58, 0.1), BERRY, (0, 0.51, 0.02))
     m.part(chamfer_prim(0.54, 0.04, 0.5, 0.09), shade(BERRY, 1.12), (0, 0.59, 0.03))
     m.part(chamfer_prim(0.6, 0.66, 0.13, 0.05), BERRY, (0, 0.93, -0.28), (-10, 0, 0))
@@ -508,12 +507,12 @@ def mirror_station():
     m.box((0.96, 1.1, 0.02), GLASS, (0, 1.5, -0.125))                   # glass
     m.box((0.14, 0.9, 0.005), WHITE, (-0.15, 1.5, -0.113), (0, 0, 28))   # glint
     m.box((0.06, 0.7, 0.005), WHITE, (0.05, 1.45, -0.113), (0, 0, 28))
-    for k in range(5):                # vanity bulbs
-        m.ball((0.04, 0.04, 0.04), hexc("#FFF6D8"), (-0.4 + 0.2 * k, 2.16, -0.12), seg=6, rings=4)
+    for k in range(3):                # vanity bulbs
+        m.box((0.07, 0.07, 0.07), hexc("#FFF6D8"), (-0.35 + 0.35 * k, 2.16, -0.12), (0, 0, 45))
     m.box((1.0, 0.05, 0.06), GOLD, (0, 2.16, -0.16))
-    for k, (x, c, h) in enumerate(((-0.45, PINK, 0.18), (-0.36, LILAC, 0.24), (-0.28, MINT, 0.15), (0.4, SKY, 0.2))):
-        m.cyl(0.035, 0.035, h, c, (x, 0.83 + h / 2, 0.05), seg=8)
-        m.cyl(0.015, 0.015, 0.04, WHITE, (x, 0.85 + h, 0.05), seg=6)
+    for k, (x, c, h) in enumerate(((-0.45, PINK, 0.18), (-0.36, LILAC, 0.24), (0.4, SKY, 0.2))):
+        m.cyl(0.035, 0.035, h, c, (x, 0.83 + h / 2, 0.05), seg=5)
+        m.box((0.025, 0.04, 0.025), WHITE, (x, 0.85 + h, 0.05))
     m.cyl(0.05, 0.05, 0.08, DARK, (0.2, 0.87, 0.06), rot=(0, 0, 90), seg=8)   # hair dryer
     m.cyl(0.03, 0.035, 0.12, DARK, (0.2, 0.95, 0.02), rot=(0, 0, 0), seg=8)
     m.box((0.2, 0.02, 0.05), hexc("#F7E0A0"), (-0.05, 0.84, 0.1))            # comb
@@ -691,17 +690,16 @@ def staff_desk():
 
 def wall():
     m = model("WallSegment")          # an 8.4 m run of wall, 1.2 high, 0.4 thick; tinted by the palette
-    # Built as eight short sections, so that no face is long enough to be sorted wrongly against
+    # Built as four short sections, so that no face is long enough to be sorted wrongly against
     # the things standing in front of it.
-    for k in range(8):
-        x, w = -3.675 + 1.05 * k, 1.055
+    for k in range(4):
+        x, w = -3.15 + 2.1 * k, 2.105
         m.box((w, 0.5, 0.4), (0.82, 0.82, 0.82), (x, 0.25, 0))                      # wainscot
         m.box((w, 0.66, 0.36), (0.94, 0.94, 0.94), (x, 0.83, 0))
         m.box((w, 0.06, 0.44), (0.74, 0.74, 0.74), (x, 0.53, 0))                    # dado rail
         m.box((w, 0.06, 0.46), (1.0, 1.0, 1.0), (x, 1.19, 0))                       # top trim
-        m.box((w, 0.08, 0.42), (0.66, 0.66, 0.66), (x, 0.04, 0))                    # skirting
         for sz in (-1, 1):            # panel mouldings on both faces
-            m.box((0.86, 0.32, 0.01), (0.9, 0.9, 0.9), (x, 0.27, sz * 0.205))
+            m.box((1.8, 0.3, 0.01), (0.9, 0.9, 0.9), (x, 0.27, sz * 0.205))
 
 
 def door():
@@ -735,7 +733,7 @@ def plants_and_decor():
     m.cyl(0.27, 0.27, 0.04, hexc("#E8E2DA"), (0, 0.4, 0), seg=12)
     for k, (dx, dy, dz, r) in enumerate(((0, 0.62, 0, 0.3), (0.17, 0.55, 0.1, 0.2), (-0.16, 0.57, -0.08, 0.21),
                                          (0.05, 0.8, -0.05, 0.18), (-0.06, 0.55, 0.18, 0.17))):
-        m.ball((r, r * 0.9, r), LEAF if k % 2 else GREEN, (dx, dy, dz), seg=7, rings=4)
+        m.ball((r, r * 0.9, r), LEAF if k % 2 else GREEN, (dx, dy, dz), seg=6, rings=3)
     m = model("Sofa")                 # a two-seat waiting sofa, seats facing +z
     m.part(chamfer_prim(1.8, 0.36, 0.8, 0.1), MINT, (0, 0.3, 0))
     for sx in (-0.43, 0.43):
