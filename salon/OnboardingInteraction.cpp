@@ -18,7 +18,7 @@ void OnboardingInteraction::OnTriggerEnter(Engine::Collider& other) {
     if (Engine::Collider* own = m_ThisCollider.Get()) own->SetEnabled(false);
     switch (m_InteractionType) {
         case OnboardingInteractionType::CONTINUE: manager->InteractionComplete(true); break;
-        case OnboardingInteractionType::CONTINUE_DELAYED: manager->InteractionCompleteAfter(true, kContinueDelay); break;
+        case OnboardingInteractionType::CONTINUE_DELAYED: manager->InteractionCompleteAfter(true, m_WaitTime > 0 ? m_WaitTime : kContinueDelay); break;
         case OnboardingInteractionType::STOP: manager->InteractionComplete(false); break;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
+#include "salon/OnboardingManager.h"
 
 namespace Engine {
 class Collider;
@@ -21,7 +22,13 @@ public:
 
     OnboardingInteractionType m_InteractionType = OnboardingInteractionType::CONTINUE;
     Engine::Ref<Engine::Collider> m_ThisCollider;  // the collider on this object when unset
-    float m_WaitTime = 0;
+    float m_WaitTime = 0;  // a delayed step's wait; kContinueDelay when not above 0
+    // What ends the wait after a STOP step.
+    OnboardingManager::CustomOnboardingTypes m_WaitFor = OnboardingManager::CustomOnboardingTypes::ANY_EVENT;
+    // A loop: while the player has fewer than m_RepeatUntilCoins coins when this step is done,
+    // the tutorial goes back to step m_RepeatFromStep instead of on (off when below 0).
+    int32_t m_RepeatFromStep = -1;
+    int32_t m_RepeatUntilCoins = 0;
     // What the tutorial overlay says while this step is the current one (or the last one done).
     std::string m_HintText;
 

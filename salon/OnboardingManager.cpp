@@ -4,10 +4,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/EventJournal.h"
+#include "engine/physics/Collider.h"
 #include "engine/services/StorageService.h"
 #include "engine/ui/Text.h"
 #include "foundation/DBManager.h"
 #include "foundation/TarvoSDK.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "salon/OnboardingInteraction.h"
 
 namespace Tarvo::Tech {
@@ -34,14 +36,27 @@ void OnboardingManager::Awake() {
     if (!m_HintLabel)
         if (Engine::GameObject* panel = m_OnboardingsPanel.Get())
             m_HintLabel = Engine::RefTo(panel->GetComponentInChildren<Engine::Text>(true));
-    // A restart in the middle of a wait shows nothing until the awaited event.
+    // A restart in the middle of a wait for a repeatable event shows its step again: the player
+    // may have walked off, and the event comes again only where that step points.
+    if (!m_CurrentOnboardingState.InteractionStatus && !IsFinished() && m_CurrentOnboardingState.InteractionNumber > 0)
+        if (const Engine::GameObject* began =
+                m_OnboardingInteractions[static_cast<size_t>(m_CurrentOnboardingState.InteractionNumber - 1)].Get())
+            if (const auto* interaction = began->GetComponent<OnboardingInteraction>();
+                interaction && IsRepeatable(interaction->m_WaitFor)) {
+                m_CurrentOnboardingState.InteractionNumber -= 1;
+                m_CurrentOnboardingState.InteractionStatus = true;
+            }
+    // A restart in the middle of any other wait shows nothing until the awaited event.
     if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) panel->SetActive(false);
     if (m_CurrentOnboardingState.InteractionStatus && !IsFinished()) ShowCurrentStep();
     RefreshPanel();
 }
 
 // The runtime stops a disabled component's routines, a pending completion with them.
-void OnboardingManager::OnDisable() { m_PendingCompletion = {}; }
+void OnboardingManager::OnDisable() {
+    m_PendingCompletion = {};
+    m_LateHintRoutine = {};
+}
 
 bool OnboardingManager::IsFinished() const {
     return m_CurrentOnboardingState.InteractionNumber < 0 ||
@@ -54,7 +69,7 @@ bool OnboardingManager::HasHappened(CustomOnboardingTypes type) const {
 }
 
 std::string OnboardingManager::CurrentHint() const {
-    if (IsFinished()) return {};
+    if (IsFinished()) return m_LateHint;
     const int32_t current = m_CurrentOnboardingState.InteractionNumber;
     // A wait keeps the words of the step that began it: they say what brings the next one.
     const int32_t shown = m_CurrentOnboardingState.InteractionStatus || current == 0 ? current : current - 1;
@@ -66,10 +81,28 @@ std::string OnboardingManager::CurrentHint() const {
 void OnboardingManager::RefreshPanel() {
     if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) {
         // Shown with every step the arrow points at, kept through a wait, gone at the end.
-        const bool shown = !IsFinished() && (m_CanPoint || panel->ActiveSelf());
+        const bool shown = IsFinished() ? !m_LateHint.empty() : (m_CanPoint || panel->ActiveSelf());
         if (panel->ActiveSelf() != shown) panel->SetActive(shown);
     }
     if (Engine::Text* label = m_HintLabel.Get()) label->m_Text = CurrentHint();
+}
+
+bool OnboardingManager::WaitsFor(CustomOnboardingTypes type) const {
+    const int32_t began = m_CurrentOnboardingState.InteractionNumber - 1;
+    if (began < 0 || began >= static_cast<int32_t>(m_OnboardingInteractions.size())) return true;
+    const Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(began)].Get();
+    const auto* interaction = step ? step->GetComponent<OnboardingInteraction>() : nullptr;
+    return !interaction || interaction->m_WaitFor == CustomOnboardingTypes::ANY_EVENT || interaction->m_WaitFor == type;
+}
+
+int32_t OnboardingManager::NextStep() const {
+    const int32_t current = m_CurrentOnboardingState.InteractionNumber;
+    const Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(current)].Get();
+    const auto* interaction = step ? step->GetComponent<OnboardingInteraction>() : nullptr;
+    if (!interaction || interaction->m_RepeatFromStep < 0 || interaction->m_RepeatFromStep > current) return current + 1;
+    const auto* coins = TarvoSDK::TryGet<CurrencyManager>();
+    const int balance = coins ? coins->GetCurrencyCount(Currency::COINS) : 0;
+    return balance < interaction->m_RepeatUntilCoins ? interaction->m_RepeatFromStep : current + 1;
 }
 
 void OnboardingManager::ShowCurrentStep() {
@@ -83,6 +116,9 @@ void OnboardingManager::ShowCurrentStep() {
     m_ArrowTarget = Engine::RefTo(step);
     m_CanPoint = true;
     step->SetActive(true);
+    // A step shown again in a loop was switched off when it was last walked into.
+    if (const auto* interaction = step->GetComponent<OnboardingInteraction>())
+        if (Engine::Collider* own = interaction->m_ThisCollider.Get()) own->SetEnabled(true);
     if (Engine::GameObject* arrow = m_OnboardingArrow.Get()) arrow->SetActive(true);
 }
 
@@ -103,7 +139,7 @@ void OnboardingManager::Save() {
 void OnboardingManager::InteractionComplete(bool nextInteractionStatus) {
     if (IsFinished()) return;
     CloseArrow();
-    m_CurrentOnboardingState.InteractionNumber += 1;
+    m_CurrentOnboardingState.InteractionNumber = NextStep();
     m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus;
     Save();
     Engine::EventJournal::Note("onboarding_step", [&] {
@@ -133,8 +169,10 @@ void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
     }
     Engine::Preferences& prefs = storage->GetPreferences();
     const std::string key(kCustomOnboardingTypeNames.ToName(type));
-    if (prefs.HasKey(key)) return;
-    if (!m_CurrentOnboardingState.InteractionStatus && !IsFinished()) {
+    const bool repeatable = IsRepeatable(type);
+    if (!repeatable && prefs.HasKey(key)) return;
+    if (type == CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK && IsFinished()) ShowLateHint(m_SecondBuildingHint);
+    if (!m_CurrentOnboardingState.InteractionStatus && !IsFinished() && WaitsFor(type)) {
         m_CurrentOnboardingState.InteractionStatus = true;
         // Saved with the key, so a quit right after the event cannot leave the tutorial waiting for good.
         Save();
@@ -144,8 +182,23 @@ void OnboardingManager::OnboardingCheck(CustomOnboardingTypes type) {
         ShowCurrentStep();
         RefreshPanel();
     }
+    if (repeatable) return;
     prefs.SetInt(key, 1);
     prefs.Save();
+}
+
+void OnboardingManager::ShowLateHint(const std::string& hint) {
+    if (hint.empty()) return;
+    m_LateHint = hint;
+    RefreshPanel();
+    m_LateHintRoutine = StartRoutine(HideLateHintAfter(m_LateHintSeconds));
+}
+
+Engine::Routine OnboardingManager::HideLateHintAfter(float seconds) {
+    co_await Engine::WaitForSeconds{seconds};
+    m_LateHintRoutine = {};
+    m_LateHint.clear();
+    RefreshPanel();
 }
 
 }  // namespace Tarvo::Tech

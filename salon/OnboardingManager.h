@@ -28,6 +28,10 @@ public:
         FIRST_COUNTER_INTERACTION = 0,
         UPGRADE_BUILDING_1_UNLOCK = 1,
         UPGRADE_BUILDING_2_UNLOCK = 2,
+        // Repeatable: every customer the player serves at a chair; never recorded.
+        CUSTOMER_SERVED = 3,
+        // What a step that waits for any event names (never raised).
+        ANY_EVENT = -1,
     };
 
     struct Payload {
@@ -42,8 +46,12 @@ public:
     Engine::Ref<Engine::Text> m_HintLabel;
     std::vector<Engine::Ref<Engine::GameObject>> m_OnboardingInteractions;
     Engine::Ref<::Tarvo::Tech::DBManager> m_DBManager;  // taken from TarvoSDK at creation when unset
+    // Said once, after the tutorial, when the second upgrade building opens.
+    std::string m_SecondBuildingHint;
+    float m_LateHintSeconds = 6;
 
-    // A game event happened; resumes a waiting tutorial once per event type.
+    // A game event happened; resumes a tutorial that waits for it, a one-off event once for good,
+    // a repeatable one every time.
     void OnboardingCheck(CustomOnboardingTypes type);
     void InteractionComplete(bool nextInteractionStatus);
     void InteractionCompleteAfter(bool nextInteractionStatus, float waitTime);
@@ -69,6 +77,13 @@ protected:
     Payload m_CurrentOnboardingState;
 
 private:
+    static bool IsRepeatable(CustomOnboardingTypes type) { return type == CustomOnboardingTypes::CUSTOMER_SERVED; }
+    // The step that began the current wait names `type` (or any event) as what ends it.
+    bool WaitsFor(CustomOnboardingTypes type) const;
+    // The step after the current one, or the current step's loop start while its coin goal is unmet.
+    int32_t NextStep() const;
+    void ShowLateHint(const std::string& hint);
+    Engine::Routine HideLateHintAfter(float seconds);
     void ShowCurrentStep();
     // The overlay and its hint line follow the steps: shown with a step, kept through a wait.
     void RefreshPanel();
@@ -77,6 +92,8 @@ private:
     Engine::Routine CompleteAfter(bool nextInteractionStatus, float waitTime);
 
     Engine::RoutineHandle m_PendingCompletion;
+    Engine::RoutineHandle m_LateHintRoutine;
+    std::string m_LateHint;  // shown after the tutorial while not empty
 };
 
 void to_json(nlohmann::json& j, const OnboardingManager::Payload& payload);
@@ -86,7 +103,14 @@ inline constexpr auto kCustomOnboardingTypeNames = Engine::MakeEnumNames<Onboard
     "onboarding type",
     {{"FIRST_COUNTER_INTERACTION", OnboardingManager::CustomOnboardingTypes::FIRST_COUNTER_INTERACTION},
      {"UPGRADE_BUILDING_1_UNLOCK", OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_1_UNLOCK},
-     {"UPGRADE_BUILDING_2_UNLOCK", OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK}},
+     {"UPGRADE_BUILDING_2_UNLOCK", OnboardingManager::CustomOnboardingTypes::UPGRADE_BUILDING_2_UNLOCK},
+     {"CUSTOMER_SERVED", OnboardingManager::CustomOnboardingTypes::CUSTOMER_SERVED},
+     {"ANY_EVENT", OnboardingManager::CustomOnboardingTypes::ANY_EVENT}},
     "UNKNOWN_ONBOARDING_TYPE");
 
 }  // namespace Tarvo::Tech
+
+// Written by name ("CUSTOMER_SERVED") or by value.
+template <>
+struct Engine::FieldCodec<Tarvo::Tech::OnboardingManager::CustomOnboardingTypes>
+    : Engine::NamedEnumCodec<Tarvo::Tech::kCustomOnboardingTypeNames> {};

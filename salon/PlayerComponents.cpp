@@ -78,11 +78,16 @@ void RegisterPlayerComponents(Engine::ComponentRegistry& registry) {
         .Field("m_OnboardingsPanel", &OnboardingManager::m_OnboardingsPanel)
         .Field("m_OnboardingArrow", &OnboardingManager::m_OnboardingArrow)
         .Field("m_HintLabel", &OnboardingManager::m_HintLabel)
-        .Field("m_OnboardingInteractions", &OnboardingManager::m_OnboardingInteractions);
+        .Field("m_OnboardingInteractions", &OnboardingManager::m_OnboardingInteractions)
+        .Field("m_SecondBuildingHint", &OnboardingManager::m_SecondBuildingHint)
+        .Field("m_LateHintSeconds", &OnboardingManager::m_LateHintSeconds);
     registry.Register<OnboardingInteraction>("OnboardingInteraction")
         .Field("m_InteractionType", &OnboardingInteraction::m_InteractionType)
         .Field("m_ThisCollider", &OnboardingInteraction::m_ThisCollider)
         .Field("m_WaitTime", &OnboardingInteraction::m_WaitTime)
+        .Field("m_WaitFor", &OnboardingInteraction::m_WaitFor)
+        .Field("m_RepeatFromStep", &OnboardingInteraction::m_RepeatFromStep)
+        .Field("m_RepeatUntilCoins", &OnboardingInteraction::m_RepeatUntilCoins)
         .Field("m_HintText", &OnboardingInteraction::m_HintText);
     registry.Register<OnboardingArrow>("OnboardingArrow")
         .Field("m_OnboardingManager", &OnboardingArrow::m_OnboardingManager)

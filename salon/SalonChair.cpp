@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "salon/GameManager.h"
+#include "salon/OnboardingManager.h"
 #include "salon/ParticleCollection.h"
 #include "salon/ParticleEffectManager.h"
 #include "salon/ParticleManager.h"
@@ -299,6 +300,9 @@ void SalonChair::ReleaseChair(bool served) {
                                   {"service", kServiceTypeNames.ToName(m_Service)},
                                   {"by", m_Server == Server::PLAYER ? "player" : "stylist"}};
         });
+    if (served && m_Server == Server::PLAYER)
+        if (OnboardingManager* onboarding = OnboardingManager::Instance())
+            onboarding->OnboardingCheck(OnboardingManager::CustomOnboardingTypes::CUSTOMER_SERVED);
     m_CurrentCustomer = nullptr;
     m_Visitor = nullptr;
     m_Stylist = nullptr;

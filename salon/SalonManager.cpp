@@ -98,11 +98,8 @@ void SalonManager::RecomputeAnyChairEmpty() {
 }
 
 ServiceType SalonManager::DrawService() {
-    // The tutorial hands out scissors before anything else: until its first customer has
-    // reached the counter, customers want a haircut.
-    if (const OnboardingManager* onboarding = OnboardingManager::Instance();
-        onboarding && !onboarding->IsFinished() &&
-        !onboarding->HasHappened(OnboardingManager::CustomOnboardingTypes::FIRST_COUNTER_INTERACTION))
+    // The tutorial hands out only scissors: while it runs, customers want a haircut.
+    if (const OnboardingManager* onboarding = OnboardingManager::Instance(); onboarding && !onboarding->IsFinished())
         return ServiceType::HAIRCUT;
     const double r = static_cast<double>(GetRuntime().GetRandom().Value()) * m_AccumulatedWeights;
     for (const CustomerSpawn& spawn : m_CustomerTypes)

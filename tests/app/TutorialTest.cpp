@@ -51,15 +51,15 @@ std::string RunSalon(const std::string& args, int& status) {
 // The game seconds of a summary field, -1 for "-".
 double At(const std::string& text) { return text == "-" ? -1 : std::stod(text); }
 
-// A player who does nothing but follow the arrow gets through the whole first loop: a chair, the
-// scissors, the counter, a served and paid customer and a chair bought with the payment. From
-// there on only more customers open the third chair that brings the next step.
-TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
+// A player who does nothing but follow the arrow gets through the whole tutorial: a chair, the
+// scissors, the counter, a served and paid customer, a chair bought with the payment, rounds of
+// serving at both chairs until the third chair is paid for, and the style board it opens.
+TEST(StrictFollower, FinishesTheTutorialFromAFreshSaveOnEverySeed) {
     for (const int seed : {1, 4, 9}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TempFolder data;
         int status = 0;
-        const std::string out = RunSalon("--headless --follow-arrow --quiet --seconds 180 --seed " + std::to_string(seed) +
+        const std::string out = RunSalon("--headless --follow-arrow --quiet --seconds 300 --seed " + std::to_string(seed) +
                                              " --data-dir " + data.Path().string(),
                                          status);
         ASSERT_EQ(status, 0) << out;
@@ -67,18 +67,20 @@ TEST(StrictFollower, ServesAndBuysFromAFreshSaveOnEverySeed) {
         ASSERT_TRUE(std::regex_search(
             out, m,
             std::regex(R"(\nfollow-arrow coins_earned=\d+ coins_spent=\d+ balance=\d+ customers_served=(\d+) )"
-                       R"(chairs_unlocked=(\d+) upgrades_bought=0 adverts_requested=\d+ triggers_fired=\d+ )"
+                       R"(chairs_unlocked=(\d+) upgrades_bought=\d+ adverts_requested=\d+ triggers_fired=\d+ )"
                        R"(tutorial_step=(\d+)/(\d+) waiting=(\d) first_customer_served_at=(\S+) chair_bought_at=(\S+) )"
                        R"(tutorial_finished_at=(\S+))")))
             << out;
-        const double served = At(m[6]), bought = At(m[7]);
+        const double served = At(m[6]), bought = At(m[7]), finished = At(m[8]);
         EXPECT_GE(served, 0) << "no customer served";
         EXPECT_LE(served, 30);
         EXPECT_GE(bought, 0) << "no chair bought";
         EXPECT_LE(bought, 180);
-        EXPECT_EQ(std::stoi(m[2]), 2) << "the free chair and the one bought";
-        EXPECT_EQ(std::stoi(m[3]), 7) << "every step before the wait for the third chair is done";
-        EXPECT_EQ(m[5], "1") << "and the tutorial waits for that chair";
+        EXPECT_GE(finished, 0) << "the tutorial is not finished";
+        EXPECT_LE(finished, 180);
+        EXPECT_EQ(std::stoi(m[2]), 3) << "the free chair and the two bought";
+        EXPECT_EQ(m[3], m[4]) << "every step is done";
+        EXPECT_EQ(m[5], "0");
     }
     TempFolder data;
     int status = 0;

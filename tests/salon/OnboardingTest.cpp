@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/DBManager.h"
+#include "idle_arcade/CurrencyManager.h"
 #include "engine/ui/Text.h"
 #include "salon/OnboardingArrow.h"
 #include "salon/OnboardingInteraction.h"
@@ -22,7 +24,9 @@ using Event = OnboardingManager::CustomOnboardingTypes;
 // The player and a tutorial of steps 3 units apart along +x.
 class Tutorial {
 public:
-    Tutorial(const std::filesystem::path& data, const std::vector<Step>& steps) : run(data) {
+    // `configure` sets up each step before the manager first reads them.
+    using Configure = std::function<void(OnboardingInteraction&, size_t)>;
+    Tutorial(const std::filesystem::path& data, const std::vector<Step>& steps, const Configure& configure = {}) : run(data) {
         player = &run.MakePlayer({0, 0, -10});
         Engine::Runtime& rt = run.Runtime();
         Engine::GameObject& holder = rt.CreateGameObject("OnboardingManager");
@@ -38,6 +42,7 @@ public:
             Engine::GameObject& step = run.Make("OnboardingStep", {3.f * static_cast<float>(i + 1), 0, 0});
             step.GetComponent<OnboardingInteraction>()->m_InteractionType = steps[i];
             step.GetComponent<OnboardingInteraction>()->m_HintText = "hint " + std::to_string(i);
+            if (configure) configure(*step.GetComponent<OnboardingInteraction>(), i);
             manager->m_OnboardingInteractions.emplace_back(&step);
         }
         holder.SetActive(true);
@@ -176,6 +181,59 @@ TEST_F(Onboarding, AnEventBeforeItsWaitOnlyWritesItsKey) {
     EXPECT_EQ(t.Pointed(), -1) << "the event has been spent";
     t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
     EXPECT_EQ(t.Pointed(), 3);
+}
+
+// A cycle of steps: a STOP that waits for a repeatable event, then a step that leads back to it
+// until the player holds the coin goal.
+class OnboardingLoop : public Onboarding {
+protected:
+    const std::vector<Step> loop{Step::CONTINUE, Step::STOP, Step::CONTINUE, Step::CONTINUE};
+    static void Configure(OnboardingInteraction& step, size_t i) {
+        if (i == 1) step.m_WaitFor = Event::CUSTOMER_SERVED;
+        if (i != 2) return;
+        step.m_RepeatFromStep = 1;
+        step.m_RepeatUntilCoins = 20;
+    }
+    static void SetCoins(Tutorial& t, int coins) {
+        t.run.Salon().Manager<CurrencyManager>().SetCurrencyCount(Currency::COINS, coins);
+    }
+};
+
+TEST_F(OnboardingLoop, ARepeatableEventEndsOnlyItsOwnWaitAndTheLoopRunsUntilTheCoinGoal) {
+    Tutorial t(data.Path(), loop, Configure);
+    SetCoins(t, 0);
+    t.WalkInto(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        t.WalkInto(1);
+        EXPECT_EQ(t.Pointed(), -1);
+        t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
+        EXPECT_EQ(t.Pointed(), -1) << "another event does not end a wait for a served customer";
+        t.Manager().OnboardingCheck(Event::CUSTOMER_SERVED);
+        EXPECT_EQ(t.Pointed(), 2) << "a served customer ends it, every time";
+        EXPECT_FALSE(t.run.Salon().Prefs().HasKey("CUSTOMER_SERVED")) << "a repeatable event is never spent";
+        t.WalkInto(2);
+        EXPECT_EQ(t.Pointed(), 1) << "short of the coin goal the tutorial goes back round";
+        EXPECT_EQ(t.Saved().InteractionNumber, 1);
+    }
+    SetCoins(t, 20);
+    t.WalkInto(1);
+    t.Manager().OnboardingCheck(Event::CUSTOMER_SERVED);
+    t.WalkInto(2);
+    EXPECT_EQ(t.Pointed(), 3) << "with the goal in hand it leads on";
+}
+
+TEST_F(OnboardingLoop, ARestartDuringAWaitForARepeatableEventShowsItsStepAgain) {
+    {
+        Tutorial t(data.Path(), loop, Configure);
+        t.WalkInto(0);
+        t.WalkInto(1);
+        EXPECT_EQ(t.Saved().InteractionNumber, 2);
+        EXPECT_FALSE(t.Saved().InteractionStatus);
+    }
+    Tutorial t(data.Path(), loop, Configure);
+    EXPECT_EQ(t.Pointed(), 1) << "the player may have walked off: the arrow leads back to the chair";
+    EXPECT_TRUE(t.Manager().CurrentState().InteractionStatus);
 }
 
 struct RestartCase {
