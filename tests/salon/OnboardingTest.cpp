@@ -236,6 +236,23 @@ TEST_F(OnboardingLoop, ARestartDuringAWaitForARepeatableEventShowsItsStepAgain) 
     EXPECT_TRUE(t.Manager().CurrentState().InteractionStatus);
 }
 
+TEST_F(Onboarding, TheSecondBuildingOpeningAfterTheTutorialShowsItsHintOnce) {
+    Tutorial t(data.Path(), {Step::CONTINUE});
+    t.Manager().m_SecondBuildingHint = "desk";
+    const Engine::GameObject& panel = *t.Manager().m_OnboardingsPanel;
+    t.WalkInto(0);
+    EXPECT_FALSE(panel.ActiveSelf());
+    t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_2_UNLOCK);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(t.hint->m_Text, "desk");
+    EXPECT_EQ(t.Pointed(), -1) << "a hint, no step";
+    t.run.RunFor(t.Manager().m_LateHintSeconds + 0.1);
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_EQ(t.hint->m_Text, "");
+    t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_2_UNLOCK);
+    EXPECT_FALSE(panel.ActiveSelf()) << "said once";
+}
+
 struct RestartCase {
     const char* name;
     std::vector<Step> steps;
