@@ -36,6 +36,15 @@ bool SalonManager::IsUsable(const SalonChair& chair) {
     return chair.GetGameObject().ActiveInHierarchy();
 }
 
+bool SalonManager::IsCounterOpen(ServiceType type) const {
+    for (const auto& ref : m_AllStackCounters)
+        if (const StackCounterZone* counter = ref.Get(); counter && counter->CounterServiceType() == type) {
+            const Engine::GameObject* display = counter->DisplayObject.Get();
+            if (display ? display->ActiveInHierarchy() : counter->GetGameObject().ActiveInHierarchy()) return true;
+        }
+    return false;
+}
+
 void SalonManager::Start() {
     if (!m_AdsManager) m_AdsManager = Engine::RefTo(TarvoSDK::TryGet<AdsManager>());
     if (!m_DBManager) m_DBManager = Engine::RefTo(TarvoSDK::TryGet<DBManager>());
@@ -98,8 +107,10 @@ void SalonManager::RecomputeAnyChairEmpty() {
 }
 
 ServiceType SalonManager::DrawService() {
-    // The tutorial hands out only scissors: while it runs, customers want a haircut.
-    if (const OnboardingManager* onboarding = OnboardingManager::Instance(); onboarding && !onboarding->IsFinished())
+    // The tutorial hands out only scissors: while it runs, customers want a haircut unless the
+    // player has opened a dye counter off its path.
+    if (const OnboardingManager* onboarding = OnboardingManager::Instance();
+        onboarding && !onboarding->IsFinished() && !IsCounterOpen(ServiceType::DYE))
         return ServiceType::HAIRCUT;
     const double r = static_cast<double>(GetRuntime().GetRandom().Value()) * m_AccumulatedWeights;
     for (const CustomerSpawn& spawn : m_CustomerTypes)

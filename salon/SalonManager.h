@@ -73,6 +73,8 @@ public:
     float CustomerSpawnInterval() const { return m_CustomerSpawnInterval; }
     // Has its DisplayObject (or, without one, its own object) active in the scene.
     static bool IsUsable(const SalonChair& chair);
+    // A stack counter of `type` stands on an open tile.
+    bool IsCounterOpen(ServiceType type) const;
 
 protected:
     int32_t m_ChairUnlockedCount = 0;
