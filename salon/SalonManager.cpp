@@ -31,17 +31,15 @@ void PlayHaptic(Engine::HapticType type) {
 }
 }  // namespace
 
-bool SalonManager::IsUsable(const SalonChair& chair) {
-    if (const Engine::GameObject* display = chair.DisplayObject.Get()) return display->ActiveInHierarchy();
-    return chair.GetGameObject().ActiveInHierarchy();
+bool SalonManager::IsUsable(const IdleArcade::IUnlockItem& item) {
+    if (const Engine::GameObject* display = item.DisplayObject.Get()) return display->ActiveInHierarchy();
+    return item.GetGameObject().ActiveInHierarchy();
 }
 
 bool SalonManager::IsCounterOpen(ServiceType type) const {
     for (const auto& ref : m_AllStackCounters)
-        if (const StackCounterZone* counter = ref.Get(); counter && counter->CounterServiceType() == type) {
-            const Engine::GameObject* display = counter->DisplayObject.Get();
-            if (display ? display->ActiveInHierarchy() : counter->GetGameObject().ActiveInHierarchy()) return true;
-        }
+        if (const StackCounterZone* counter = ref.Get(); counter && counter->CounterServiceType() == type && IsUsable(*counter))
+            return true;
     return false;
 }
 

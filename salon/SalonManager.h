@@ -16,6 +16,10 @@ class Animator;
 
 namespace Tarvo::Tech {
 
+namespace IdleArcade {
+class IUnlockItem;
+}
+
 class AdsManager;
 class DBManager;
 class ICustomerPoint;
@@ -72,7 +76,7 @@ public:
     bool IsAnyChairEmpty() const { return m_IsAnyChairEmpty; }
     float CustomerSpawnInterval() const { return m_CustomerSpawnInterval; }
     // Has its DisplayObject (or, without one, its own object) active in the scene.
-    static bool IsUsable(const SalonChair& chair);
+    static bool IsUsable(const IdleArcade::IUnlockItem& item);
     // A stack counter of `type` stands on an open tile.
     bool IsCounterOpen(ServiceType type) const;
 
