@@ -95,6 +95,15 @@ bool OnboardingManager::WaitsFor(CustomOnboardingTypes type) const {
     return !interaction || interaction->m_WaitFor == CustomOnboardingTypes::ANY_EVENT || interaction->m_WaitFor == type;
 }
 
+bool OnboardingManager::AlreadyHappened() const {
+    const int32_t began = m_CurrentOnboardingState.InteractionNumber - 1;
+    if (began < 0 || began >= static_cast<int32_t>(m_OnboardingInteractions.size())) return false;
+    const Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(began)].Get();
+    const auto* interaction = step ? step->GetComponent<OnboardingInteraction>() : nullptr;
+    return interaction && interaction->m_WaitFor != CustomOnboardingTypes::ANY_EVENT && !IsRepeatable(interaction->m_WaitFor) &&
+           HasHappened(interaction->m_WaitFor);
+}
+
 int32_t OnboardingManager::NextStep() const {
     const int32_t current = m_CurrentOnboardingState.InteractionNumber;
     const Engine::GameObject* step = m_OnboardingInteractions[static_cast<size_t>(current)].Get();
@@ -140,12 +149,12 @@ void OnboardingManager::InteractionComplete(bool nextInteractionStatus) {
     if (IsFinished()) return;
     CloseArrow();
     m_CurrentOnboardingState.InteractionNumber = NextStep();
-    m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus;
+    m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus || AlreadyHappened();
     Save();
     Engine::EventJournal::Note("onboarding_step", [&] {
-        return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", nextInteractionStatus}};
+        return nlohmann::json{{"step", m_CurrentOnboardingState.InteractionNumber}, {"status", m_CurrentOnboardingState.InteractionStatus}};
     });
-    if (nextInteractionStatus) ShowCurrentStep();
+    if (m_CurrentOnboardingState.InteractionStatus) ShowCurrentStep();
     RefreshPanel();
 }
 

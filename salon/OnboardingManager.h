@@ -80,6 +80,8 @@ private:
     static bool IsRepeatable(CustomOnboardingTypes type) { return type == CustomOnboardingTypes::CUSTOMER_SERVED; }
     // The step that began the current wait names `type` (or any event) as what ends it.
     bool WaitsFor(CustomOnboardingTypes type) const;
+    // The wait just begun is for a named one-off event that has already been spent: no wait.
+    bool AlreadyHappened() const;
     // The step after the current one, or the current step's loop start while its coin goal is unmet.
     int32_t NextStep() const;
     void ShowLateHint(const std::string& hint);

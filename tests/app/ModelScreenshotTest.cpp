@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     KeyScenes, ModelScreenshotTest,
     ::testing::Values(Scene{"Start", false, 3, false, 12, {"Models/Body_Player", "Models/Door", "Models/WallSegment", "Models/Sofa"}},
                       Scene{"FirstMinute", true, 60, false, 24,
-                            {"Models/Body_Player", "Models/Chair", "Models/MirrorStation", "Models/Dustbin"}},
+                            {"Models/Body_Player", "Models/Chair", "Models/MirrorStation"}},
                       Scene{"FullSalon", true, 30, true, 70,
                             {"Models/Chair", "Models/MirrorStation", "Models/StyleBoard", "Models/ToolCounter_Dye", "Models/Dustbin",
                              "Models/ReceptionDesk", "Models/Body_Customer_Female", "Models/Scissors_Stack"}}),

@@ -253,6 +253,15 @@ TEST_F(Onboarding, TheSecondBuildingOpeningAfterTheTutorialShowsItsHintOnce) {
     EXPECT_FALSE(panel.ActiveSelf()) << "said once";
 }
 
+TEST_F(Onboarding, AStepThatNamesAnEventAlreadySpentDoesNotWait) {
+    Tutorial t(data.Path(), {Step::STOP, Step::CONTINUE}, [](OnboardingInteraction& step, size_t i) {
+        if (i == 0) step.m_WaitFor = Event::UPGRADE_BUILDING_1_UNLOCK;
+    });
+    t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_1_UNLOCK);
+    t.WalkInto(0);
+    EXPECT_EQ(t.Pointed(), 1) << "the chair that opens the building was bought before the step asked for it";
+}
+
 struct RestartCase {
     const char* name;
     std::vector<Step> steps;
