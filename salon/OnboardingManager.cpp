@@ -11,6 +11,7 @@
 #include "foundation/TarvoSDK.h"
 #include "idle_arcade/CurrencyManager.h"
 #include "salon/OnboardingInteraction.h"
+#include "screens/CanvasManager.h"
 
 namespace Tarvo::Tech {
 
@@ -52,6 +53,12 @@ void OnboardingManager::Awake() {
     RefreshPanel();
 }
 
+void OnboardingManager::Start() {
+    if (CanvasManager* canvases = CanvasManager::Instance())
+        m_CanvasSwitched = canvases->OnCanvasSwitched.Subscribe([this](CanvasType) { RefreshPanel(); });
+    RefreshPanel();
+}
+
 // The runtime stops a disabled component's routines, a pending completion with them.
 void OnboardingManager::OnDisable() {
     m_PendingCompletion = {};
@@ -81,7 +88,10 @@ std::string OnboardingManager::CurrentHint() const {
 void OnboardingManager::RefreshPanel() {
     if (Engine::GameObject* panel = m_OnboardingsPanel.Get()) {
         // Shown with every step the arrow points at, kept through a wait, gone at the end.
-        const bool shown = IsFinished() ? !m_LateHint.empty() : (m_CanPoint || panel->ActiveSelf());
+        // Not under the start screen, whose play button sits where the hint does.
+        const CanvasManager* canvases = CanvasManager::Instance();
+        const bool underStartScreen = canvases && canvases->IsShowing(CanvasType::StartScreen);
+        const bool shown = !underStartScreen && (IsFinished() ? !m_LateHint.empty() : (m_CanPoint || panel->ActiveSelf()));
         if (panel->ActiveSelf() != shown) panel->SetActive(shown);
     }
     if (Engine::Text* label = m_HintLabel.Get()) label->m_Text = CurrentHint();

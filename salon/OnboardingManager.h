@@ -69,6 +69,7 @@ public:
     std::string CurrentHint() const;
 
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
 
 protected:
@@ -96,6 +97,7 @@ private:
     Engine::RoutineHandle m_PendingCompletion;
     Engine::RoutineHandle m_LateHintRoutine;
     std::string m_LateHint;  // shown after the tutorial while not empty
+    Engine::Subscription m_CanvasSwitched;  // the start screen covers the overlay until play begins
 };
 
 void to_json(nlohmann::json& j, const OnboardingManager::Payload& payload);

@@ -75,6 +75,12 @@ void CanvasManager::SwitchCanvasProper(CanvasType type, const std::string& custo
     m_CurrentCanvasEntity = it->second;
     it->second->Paint(customMessage, coinCount);
     it->second->Show();
+    OnCanvasSwitched.Invoke(type);
+}
+
+bool CanvasManager::IsShowing(CanvasType type) const {
+    const CanvasEntity* current = m_CurrentCanvasEntity.Get();
+    return current && current->GetCanvasType() == type;
 }
 
 }  // namespace Tarvo::Tech

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "foundation/SingletonMB.h"
@@ -35,6 +36,11 @@ public:
     void _Handle_Button_Next();
 
     CanvasEntity* CurrentCanvas() const { return m_CurrentCanvasEntity.Get(); }
+    // True while the canvas of that type is the one shown.
+    bool IsShowing(CanvasType type) const;
+
+    // A canvas became the one shown (its type).
+    Engine::Event<CanvasType> OnCanvasSwitched;
     bool IsGameOver() const { return m_IsGameOver; }
 
 private:

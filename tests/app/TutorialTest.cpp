@@ -125,15 +125,24 @@ TEST(StrictFollower, FinishesTheTutorialWhenTheGameIsPlayedWhileItWaits) {
     EXPECT_TRUE(panelGone) << "the overlay goes with the tutorial";
 }
 
-TEST(ShippedTutorial, EveryStepHasAHintAndTheOverlayShowsTheFirst) {
+TEST(ShippedTutorial, EveryStepHasAHintAndTheOverlayShowsTheFirstOncePlayBegins) {
     std::string error;
-    auto script = Salon::ScenarioScript::Parse(json{{"steps", json::array({{{"wait", 2}}})}}, error);
+    auto script = Salon::ScenarioScript::Parse(
+        json{{"steps", json::array({{{"wait", 2}}, {{"tap", "Play Button"}}, {{"wait", 1}}})}}, error);
     ASSERT_TRUE(script) << error;
     TempFolder data;
     Salon::ScenarioConfig config = ShippedContent(data.Path());
     bool checked = false;
-    config.afterStep = [&](Engine::Runtime&, size_t) {
+    config.afterStep = [&](Engine::Runtime&, size_t step) {
         const OnboardingManager* onboarding = OnboardingManager::Instance();
+        ASSERT_NE(onboarding, nullptr);
+        ASSERT_TRUE(onboarding->m_OnboardingsPanel);
+        // The start screen's play button sits where the hint does: the hint waits for play.
+        if (step == 0) {
+            EXPECT_FALSE(onboarding->m_OnboardingsPanel->ActiveInHierarchy());
+            return;
+        }
+        if (step != 2) return;
         ASSERT_NE(onboarding, nullptr);
         ASSERT_FALSE(onboarding->m_OnboardingInteractions.empty());
         for (size_t i = 0; i < onboarding->m_OnboardingInteractions.size(); ++i) {
