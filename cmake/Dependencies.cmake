@@ -11,6 +11,8 @@ find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
 find_package(tinyobjloader REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
 
 # Recast/Detour ship no CMake config on Debian: wrap the shared libraries.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

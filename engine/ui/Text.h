@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -25,6 +26,14 @@ public:
     bool m_BestFit = false;
     int m_MinFontSize = 10;
     int m_MaxFontSize = 40;
+
+    // The faces it is drawn with; empty: the UI font.
+    Font m_Font;
+    float m_LineSpacing = 1;
+    // Set by a fitted label: m_Text is laid out already (visual order, left to right, lines
+    // broken at '\n') and drawn as given at m_FontSize times m_FontScale.
+    bool m_Fitted = false;
+    float m_FontScale = 1;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FixedFontMetrics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -21,7 +22,13 @@ Runtime& CurrentRuntime() {
 
 UISystem::UISystem() : UISystem(CurrentRuntime()) {}
 
-UISystem::UISystem(Runtime& runtime, Vector2 screenSize) : m_Runtime(&runtime), m_ScreenSize(screenSize) {}
+UISystem::UISystem(Runtime& runtime, Vector2 screenSize)
+    : m_Runtime(&runtime), m_ScreenSize(screenSize), m_Fonts(std::make_shared<FixedFontMetrics>()) {}
+
+void UISystem::SetFontMetrics(std::shared_ptr<FontMetrics> metrics) {
+    m_Fonts = metrics ? std::move(metrics) : std::make_shared<FixedFontMetrics>();
+    FontMetricsChanged.Invoke();
+}
 
 Vector2 UISystem::ScreenSizeOf(const Runtime& runtime) {
     const UISystem* ui = runtime.GetSystem<UISystem>();

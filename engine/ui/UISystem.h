@@ -1,12 +1,15 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Vector2.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Finger.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRect.h"
 
@@ -52,6 +55,12 @@ public:
     // The screen size of a runtime's UI system, or the default without one.
     static Vector2 ScreenSizeOf(const Runtime& runtime);
 
+    // How labels measure text: FixedFontMetrics until a front-end installs the faces it draws.
+    FontMetrics& Fonts() { return *m_Fonts; }
+    void SetFontMetrics(std::shared_ptr<FontMetrics> metrics);
+    // Raised after SetFontMetrics, so fitted labels lay themselves out again.
+    Event<> FontMetricsChanged;
+
     // Every graphic of every enabled canvas, back to front. Rebuilt on each call.
     const std::vector<UIDrawItem>& DrawList();
     // The topmost raycast target under the point.
@@ -81,6 +90,7 @@ private:
 
     Runtime* m_Runtime;
     Vector2 m_ScreenSize;
+    std::shared_ptr<FontMetrics> m_Fonts;
     std::vector<Ref<Canvas>> m_Canvases;  // in the order they were enabled
     bool m_CanvasesScanned = false;       // canvases enabled before this system existed were found
     std::vector<UIDrawItem> m_DrawList;

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/TextCaseFormat.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "localization/WrapMode.h"
+
+namespace Engine {
+class Text;
+}
+
+namespace Vestra::Localization {
+
+// Binds the Text element on its object to a translated text: a key with parameters (or a literal
+// text), a case format, a font that can draw the active language, right-to-left reordering, and
+// wrapping and shrinking to the element's rect. Follows language changes on its own.
+//
+// Scene fields: "m_Key", "m_Parameters", "m_CaseFormat", "m_WrapMode", "m_MaxWrapLines",
+// "m_UseNonLocalizedText", "m_NonLocalizedText", "m_UseLanguageFontForNonLocalized".
+// Game code that changes what a label says calls Show(text, key, parameters): it adds the label
+// to the text's object when there is none yet.
+class LocalizedLabel : public ::Engine::Component {
+public:
+    std::string m_Key;
+    std::vector<std::string> m_Parameters;
+    TextCaseFormat m_CaseFormat = TextCaseFormat::Raw;
+    WrapMode m_WrapMode = WrapMode::Allowed;
+    int m_MaxWrapLines = 0;
+    bool m_UseNonLocalizedText = false;
+    std::string m_NonLocalizedText;
+    bool m_UseLanguageFontForNonLocalized = true;
+
+    // The label of `text`'s object, added when missing, showing `key` with `parameters`.
+    static LocalizedLabel& Show(::Engine::Text& text, std::string_view key, std::vector<std::string> parameters = {});
+    // The same with a literal text (a player's name, a number) instead of a key.
+    static LocalizedLabel& ShowLiteral(::Engine::Text& text, std::string_view literal, std::vector<std::string> parameters = {});
+
+    void SetText(std::string_view key, std::vector<std::string> parameters = {});
+    void SetNonLocalizedText(std::string_view text, std::vector<std::string> parameters = {});
+    void SetParameters(std::vector<std::string> parameters);
+    void SetParameterValue(int index, std::string value);
+    // Lays the text out again (after a change the label cannot see, such as its rect's size).
+    void MarkDirty();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Refresh();
+
+    ::Engine::Ref<::Engine::Text> m_Label;
+};
+
+}  // namespace Vestra::Localization
