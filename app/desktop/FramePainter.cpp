@@ -1,5 +1,6 @@
 #include "app/desktop/FramePainter.h"
 
+#include "app/desktop/TtfFontMetrics.h"
 #include "app/desktop/WindowRenderer.h"
 
 namespace Salon::Desktop {
@@ -38,6 +39,8 @@ SDL_Surface* FramePainter::DirectSurface(int width, int height) const {
 }
 
 void FramePainter::Paint(Engine::Runtime& runtime, const FrameSnapshot& world, Engine::Vector2 screenSize, Overlays* overlays) {
+    // Drawn on the faces the labels were measured with, when the run measures on faces.
+    m_Text.UseFaces(TtfFontMetrics::FacesOf(runtime));
     const int w = std::max(1, static_cast<int>(screenSize.x)), h = std::max(1, static_cast<int>(screenSize.y));
     if (SDL_Surface* surface = DirectSurface(w, h)) {
         if (SDL_LockSurface(surface) != 0) return;

@@ -87,6 +87,10 @@ void AddLabel(const GameObject& object, FrameSnapshot& out) {
         label.text = text->m_Text;
         label.fontSize = text->m_FontSize;
         label.bold = text->m_Bold;
+        label.font = text->m_Font;
+        label.lineSpacing = text->m_LineSpacing;
+        label.fitted = text->m_Fitted;
+        label.fontScale = text->m_FontScale;
         label.alignment = text->m_Alignment;
     } else {
         label.sprite = image->m_Sprite;

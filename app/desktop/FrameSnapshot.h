@@ -50,6 +50,10 @@ struct WorldLabel {
     std::string text;
     int fontSize = 14;
     bool bold = false;
+    Engine::Font font;
+    float lineSpacing = 1;
+    bool fitted = false;  // laid out by its label: drawn as given at fontScale
+    float fontScale = 1;
     Engine::TextAlignment alignment = Engine::TextAlignment::MiddleCenter;
     std::string sprite;  // an image's picture ("UI/Coin"); empty: its plain shape
     bool filled = false;

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AdvertControls.h"
 #include "app/desktop/TextCache.h"
+#include "core/Core.h"
+#include "core/ILocalizationService.h"
+#include "core/TextUtilityUnicode.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/HapticsService.h"
 #include "engine/ui/UISystem.h"
@@ -20,6 +25,36 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+Vestra::Localization::ILocalizationService* Localization() {
+    return Vestra::Core::Core::GetService<Vestra::Localization::ILocalizationService>();
+}
+
+// What the player reads for the key, in display order; the English text where no language
+// service runs.
+std::string Say(std::string_view key, std::string english, const std::vector<std::string>& values = {}) {
+    auto* service = Localization();
+    if (!service) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (size_t at = english.find("{" + std::to_string(i) + "}"); at != std::string::npos) english.replace(at, 3, values[i]);
+        return english;
+    }
+    const std::string text = values.empty() ? service->GetString(key) : service->GetStringFormat(key, values);
+    const auto* language = service->ActiveLanguage();
+    return language && language->RightToLeft() ? service->ApplyBiDi(text) : text;
+}
+
+// The first character of a name, whatever its script.
+std::string Initial(const std::string& name) {
+    const std::u32string decoded = Vestra::TextUtilityUnicode::DecodeUtf8(name);
+    return decoded.empty() ? std::string() : Vestra::TextUtilityUnicode::EncodeUtf8(decoded.substr(0, 1));
+}
+
+// The UI font when it can draw the player's language, else the one that can.
+Engine::Font OverlayFont() {
+    auto* service = Localization();
+    return service ? service->ValidateFontForCurrentLanguage(Engine::Font::UI()) : Engine::Font::UI();
+}
+
 // A rect in raster pixels (origin top-left, y down).
 struct Box {
     float x, y, w, h;
@@ -32,7 +67,12 @@ Box ToRaster(const Engine::UIRect& r, Vector2 screen, Vector2 scale) {
 
 void DrawText(Raster& raster, TextCache& text, const std::string& s, int px, float cx, float cy, SDL_Color c, bool bold = true) {
     if (s.empty() || px < 4) return;
-    const TextTexture* t = text.Get(s, px, bold, false);
+    TextSetting setting;
+    setting.font = OverlayFont();
+    setting.pixelSize = px;
+    setting.bold = bold;
+    setting.alignment = 1;
+    const TextTexture* t = text.Get(s, setting);
     if (!t || !t->fill) return;
     t->Draw(raster, cx - static_cast<float>(t->width) / 2, cy - static_cast<float>(t->height) / 2, c, {0, 0, 0, 0});
 }
@@ -66,21 +106,24 @@ Overlays::AdvertView Overlays::ViewOf(const Engine::Runtime& runtime) {
     if (!display) return view;
     if (const auto& banner = display->BannerAdvert()) {
         view.banner = true;
-        view.bannerText = Joined({"Ad", banner->creative.empty() ? banner->unitId : banner->creative});
+        view.bannerText = Joined({Say("ad_label", "Ad"), banner->creative.empty() ? banner->unitId : banner->creative});
     }
     if (const auto& advert = display->FullScreenAdvert()) {
         view.fullScreen = advert->kind;
-        view.title = advert->kind == Kind::Rewarded ? "Rewarded video" : "Advertisement";
+        view.title = advert->kind == Kind::Rewarded ? Say("ad_title_rewarded", "Rewarded video") : Say("ad_title_interstitial", "Advertisement");
         view.name = !advert->creative.empty() ? advert->creative : !advert->unitId.empty() ? advert->unitId : advert->placement;
-        if (view.name.empty()) view.name = "Sponsored";
+        if (view.name.empty()) view.name = Say("ad_sponsored", "Sponsored");
         view.detail = Joined({advert->network, advert->unitId, advert->placement});
         const double left = display->SecondsUntilClosable();
         view.closeShown = display->CloseShown();
         view.secondsLeft = view.closeShown ? 0 : std::max(1, static_cast<int>(std::ceil(left - 1e-9)));
         view.elapsed = advert->closableAfter > 0 ? static_cast<float>(std::clamp(1 - left / advert->closableAfter, 0.0, 1.0)) : 1.f;
         if (advert->kind == Kind::Rewarded)
-            view.rewardText = view.closeShown ? "Reward earned" : "Reward in " + std::to_string(view.secondsLeft) + " s";
+            view.rewardText = view.closeShown ? Say("ad_reward_earned", "Reward earned")
+                                              : Say("ad_reward_in", "Reward in {0} s", {std::to_string(view.secondsLeft)});
     }
+    if (view.banner) view.openText = Say("ad_open", "Open");
+    if (view.fullScreen) view.installText = Say("ad_install", "Install"), view.closeHint = Say("ad_close_hint", "Esc / B");
     if (const auto* controls = runtime.GetSystem<AdvertControls>()) view.held = controls->Held();
     return view;
 }
@@ -118,7 +161,7 @@ void Overlays::PaintBanner(const AdvertView& view, const AdvertLayout& layout, R
     m_Batch.Flush(raster);
     const int px = static_cast<int>(strip.h * 0.34f);
     DrawText(raster, text, view.bannerText, px, strip.x + strip.w / 2, strip.y + strip.h / 2, {70, 70, 90, 255});
-    DrawText(raster, text, "Open", px, strip.x + strip.w - pillW / 2 - pad * 2, strip.y + strip.h / 2, {255, 255, 255, 255});
+    DrawText(raster, text, view.openText, px, strip.x + strip.w - pillW / 2 - pad * 2, strip.y + strip.h / 2, {255, 255, 255, 255});
 }
 
 void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text) {
@@ -171,18 +214,18 @@ void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layou
     m_Batch.Flush(raster);
 
     const float unit = std::min(card.w, card.h);
-    DrawText(raster, text, view.name.substr(0, 1), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
+    DrawText(raster, text, Initial(view.name), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
     DrawText(raster, text, view.title, static_cast<int>(unit * 0.045f), card.x + card.w / 2, card.y + card.h * 0.08f,
              {255, 255, 255, 220}, false);
     DrawText(raster, text, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.685f, {30, 30, 44, 255});
     DrawText(raster, text, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.76f,
              {110, 110, 128, 255}, false);
-    DrawText(raster, text, "Install", static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
+    DrawText(raster, text, view.installText, static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
              {255, 255, 255, 255});
     if (!view.closeShown)
         DrawText(raster, text, std::to_string(view.secondsLeft), static_cast<int>(r * 0.9f), c.x, c.y, {255, 255, 255, 255});
     else
-        DrawText(raster, text, "Esc / B", static_cast<int>(std::max(11.f, r * 0.42f)), c.x, close.y + close.h + r * 0.45f,
+        DrawText(raster, text, view.closeHint, static_cast<int>(std::max(11.f, r * 0.42f)), c.x, close.y + close.h + r * 0.45f,
                  {200, 200, 215, 255}, false);
     if (!view.rewardText.empty())
         DrawText(raster, text, view.rewardText, static_cast<int>(unit * 0.05f), w / 2, std::max(card.y * 0.5f, unit * 0.04f),

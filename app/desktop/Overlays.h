@@ -22,7 +22,7 @@ class TextCache;
 // its countdown on the engine clock.
 class Overlays {
 public:
-    // The advert layer as it is to be drawn now.
+    // The advert layer as it is to be drawn now, its texts in the player's language.
     struct AdvertView {
         std::optional<Platform::AdvertDisplay::Kind> fullScreen;
         std::string title;        // "Advertisement" or "Rewarded video"
@@ -34,6 +34,9 @@ public:
         std::string rewardText;   // "Reward in N s" while a rewarded video counts down
         bool banner = false;
         std::string bannerText;
+        std::string openText;     // the banner's button
+        std::string installText;  // the full-screen advert's button
+        std::string closeHint;    // under the close control: the keys that press it
         AdvertLayout::Control held = AdvertLayout::Control::None;
     };
     static AdvertView ViewOf(const Engine::Runtime& runtime);

@@ -5,6 +5,7 @@
 #include "app/DebugTools.h"
 #include "app/EngineSetup.h"
 #include "app/Paths.h"
+#include "app/desktop/TtfFontMetrics.h"
 #include "engine/base/Log.h"
 #include "engine/ui/UISystem.h"
 #include "platform/AdvertViewer.h"
@@ -29,6 +30,8 @@ std::unique_ptr<Engine::Runtime> StartSession(const char* executable, const Opti
     auto runtime = CreateEngineForRun(executable, options, error);
     if (!runtime) return nullptr;
     if (auto* ui = runtime->GetSystem<Engine::UISystem>()) ui->SetScreenSize(screenSize);
+    // Labels are laid out on the faces they will be drawn with, from the first scene on.
+    TtfFontMetrics::Install(*runtime);
     // The player at the window watches the adverts, or the autopilot when it plays.
     if (auto* viewer = runtime->GetSystem<Platform::AdvertViewer>()) viewer->SetEnabled(false);
     if (options.debug.Any()) runtime->AddSystem<DebugTools>(options.debug);

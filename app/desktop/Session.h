@@ -11,7 +11,8 @@
 namespace Salon::Desktop {
 
 // The engine as the headless runner builds it, with the first scene loaded, the UI laid out for
-// the given screen and, when asked, the autopilot playing. Null with `error` set on failure.
+// the given screen and measured on the faces the front-end draws with (TtfFontMetrics) and, when
+// asked, the autopilot playing. Null with `error` set on failure.
 std::unique_ptr<Engine::Runtime> StartSession(const char* executable, const Options& options, Engine::Vector2 screenSize,
                                               std::string& error);
 

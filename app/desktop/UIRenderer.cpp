@@ -94,24 +94,36 @@ bool UIRenderer::DrawSprite(const Engine::Image& image, float x, float top, floa
 void UIRenderer::DrawText(const Engine::UIDrawItem& item, const Engine::Text& text, float screenHeight, Raster& raster) {
     if (text.m_Text.empty()) return;
     const Engine::UIRect& r = item.rect;
-    int px = static_cast<int>(std::lround(static_cast<float>(text.m_FontSize) * item.scale.y));
-    if (text.m_BestFit) px = static_cast<int>(static_cast<float>(text.m_MaxFontSize) * item.scale.y);
-    px = std::clamp(px, 6, 300);
-    // Shrinks a label that would spill out of its rect, as a best-fit label does; a wrapping
-    // label that still does not fit on one line breaks into lines instead.
-    const int minPx = text.m_BestFit ? std::max(6, static_cast<int>(static_cast<float>(text.m_MinFontSize) * item.scale.y)) : std::max(6, px * 2 / 3);
-    while (px > minPx && (m_Text.MeasureWidth(text.m_Text, px, text.m_Bold) > r.width * 1.02f ||
-                          (text.m_BestFit && static_cast<float>(px) * 1.2f > r.height)))
-        px = std::max(minPx, px * 9 / 10);
-    const bool wrap = text.m_Wrap && m_Text.MeasureWidth(text.m_Text, px, text.m_Bold) > r.width * 1.02f;
-    Engine::Color color = text.m_Color;
-    color.a *= item.alpha;
-    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f;
-    const TextTexture* t = m_Text.Get(text.m_Text, px, text.m_Bold, light, wrap ? static_cast<int>(r.width) : 0);
-    if (!t || !t->fill) return;
-    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const int a = static_cast<int>(text.m_Alignment);
     const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
+    TextSetting setting;
+    setting.font = text.m_Font;
+    setting.bold = text.m_Bold;
+    setting.alignment = column;
+    setting.lineSpacing = text.m_LineSpacing;
+    if (text.m_Fitted) {
+        // Laid out by its label already: drawn as given, at the size the label chose.
+        setting.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.m_FontSize) * text.m_FontScale * item.scale.y)), 4, 300);
+    } else {
+        int px = static_cast<int>(std::lround(static_cast<float>(text.m_FontSize) * item.scale.y));
+        if (text.m_BestFit) px = static_cast<int>(static_cast<float>(text.m_MaxFontSize) * item.scale.y);
+        px = std::clamp(px, 6, 300);
+        // Shrinks a label that would spill out of its rect, as a best-fit label does; a wrapping
+        // label that still does not fit on one line breaks into lines instead.
+        const int minPx = text.m_BestFit ? std::max(6, static_cast<int>(static_cast<float>(text.m_MinFontSize) * item.scale.y)) : std::max(6, px * 2 / 3);
+        while (px > minPx && (m_Text.MeasureWidth(text.m_Text, text.m_Font, px, text.m_Bold) > r.width * 1.02f ||
+                              (text.m_BestFit && static_cast<float>(px) * 1.2f > r.height)))
+            px = std::max(minPx, px * 9 / 10);
+        const bool wrap = text.m_Wrap && m_Text.MeasureWidth(text.m_Text, text.m_Font, px, text.m_Bold) > r.width * 1.02f;
+        setting.pixelSize = px;
+        setting.wrapWidth = wrap ? static_cast<int>(r.width) : 0;
+    }
+    Engine::Color color = text.m_Color;
+    color.a *= item.alpha;
+    setting.outlined = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f;  // light text gets a dark rim
+    const TextTexture* t = m_Text.Get(text.m_Text, setting);
+    if (!t || !t->fill) return;
+    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     const float top = screenHeight - r.y - r.height;
     const float x = column == 0 ? r.x : (column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w);
     const float y = row == 0 ? top : (row == 1 ? top + (r.height - h) / 2 : top + r.height - h);

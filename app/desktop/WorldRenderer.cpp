@@ -306,8 +306,16 @@ void WorldRenderer::DrawLabels(const FrameSnapshot& snapshot, Raster& raster, Sp
         const float h = std::abs(label.size.y * label.pose.scale.y) * ppu;
         if (label.isText) {
             // World text sizes are given for a label about a world unit tall.
-            const int px = std::clamp(static_cast<int>(std::min(h * 0.85f, static_cast<float>(label.fontSize) * ppu / 100.f * 1.2f + h * 0.4f)), 9, 96);
-            const TextTexture* t = m_Text.Get(label.text, px, label.bold, Luma(label.color) > 0.55f);
+            int px = std::clamp(static_cast<int>(std::min(h * 0.85f, static_cast<float>(label.fontSize) * ppu / 100.f * 1.2f + h * 0.4f)), 9, 96);
+            if (label.fitted) px = std::max(4, static_cast<int>(std::lround(static_cast<float>(px) * label.fontScale)));
+            TextSetting setting;
+            setting.font = label.font;
+            setting.pixelSize = px;
+            setting.bold = label.bold;
+            setting.outlined = Luma(label.color) > 0.55f;
+            setting.alignment = static_cast<int>(label.alignment) % 3;
+            setting.lineSpacing = label.lineSpacing;
+            const TextTexture* t = m_Text.Get(label.text, setting);
             if (!t || !t->fill) continue;
             const SDL_Color col = ToSdl(label.color);
             t->Draw(raster, c.x - static_cast<float>(t->width) / 2, c.y - static_cast<float>(t->height) / 2, col,
