@@ -9,6 +9,7 @@
 #include "idle_arcade/IdleArcadeComponents.h"
 #include "idle_arcade/UpgradeComponents.h"
 #include "idle_arcade/UpgradePanelComponents.h"
+#include "localization/LocalizationComponents.h"
 #include "monetisation/MonetisationComponents.h"
 #include "publisher_sdk/PublisherSdkComponents.h"
 #include "salon/CounterComponents.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterServiceComponents(registry);
     RegisterRegistryComponents(registry);
     RegisterFoundationComponents(registry);
+    Vestra::Localization::RegisterLocalizationComponents(registry);
     RegisterMonetisationComponents(registry);
     Quillon::HyperCasual::RegisterPublisherSdkComponents(registry);
     RegisterSalonComponents(registry);

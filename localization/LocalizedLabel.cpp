@@ -1,72 +1,110 @@
 #include "localization/LocalizedLabel.h"
 
-#include "core/Core.h"
-#include "core/ILocalizationService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 namespace Vestra::Localization {
 
-// A first version that only looks the text up; fitting, fonts and reordering come with the
-// label controller.
+namespace {
+LocalizedLabel& Require(::Engine::Text& text) {
+    LocalizedLabel* label = text.GetGameObject().GetComponent<LocalizedLabel>();
+    return label ? *label : text.GetGameObject().AddComponent<LocalizedLabel>();
+}
+}  // namespace
 
 LocalizedLabel& LocalizedLabel::Show(::Engine::Text& text, std::string_view key, std::vector<std::string> parameters) {
-    LocalizedLabel* label = text.GetGameObject().GetComponent<LocalizedLabel>();
-    if (!label) label = &text.GetGameObject().AddComponent<LocalizedLabel>();
-    label->SetText(key, std::move(parameters));
-    return *label;
+    LocalizedLabel& label = Require(text);
+    label.SetText(key, std::move(parameters));
+    return label;
 }
 
 LocalizedLabel& LocalizedLabel::ShowLiteral(::Engine::Text& text, std::string_view literal, std::vector<std::string> parameters) {
-    LocalizedLabel* label = text.GetGameObject().GetComponent<LocalizedLabel>();
-    if (!label) label = &text.GetGameObject().AddComponent<LocalizedLabel>();
-    label->SetNonLocalizedText(literal, std::move(parameters));
-    return *label;
+    LocalizedLabel& label = Require(text);
+    label.SetNonLocalizedText(literal, std::move(parameters));
+    return label;
 }
 
 void LocalizedLabel::SetText(std::string_view key, std::vector<std::string> parameters) {
     m_UseNonLocalizedText = false;
     m_Key = std::string(key);
     m_Parameters = std::move(parameters);
-    Refresh();
+    MarkDirty();
 }
 
 void LocalizedLabel::SetNonLocalizedText(std::string_view text, std::vector<std::string> parameters) {
     m_UseNonLocalizedText = true;
     m_NonLocalizedText = std::string(text);
     m_Parameters = std::move(parameters);
-    Refresh();
+    MarkDirty();
 }
 
 void LocalizedLabel::SetParameters(std::vector<std::string> parameters) {
     m_Parameters = std::move(parameters);
-    Refresh();
+    MarkDirty();
 }
 
 void LocalizedLabel::SetParameterValue(int index, std::string value) {
-    if (index < 0) return;
-    if (static_cast<size_t>(index) >= m_Parameters.size()) m_Parameters.resize(static_cast<size_t>(index) + 1);
-    m_Parameters[static_cast<size_t>(index)] = std::move(value);
-    Refresh();
+    Push();
+    m_Controller.SetParameterValue(index, std::move(value));
+    m_Parameters = m_Controller.Parameters();
 }
 
-void LocalizedLabel::MarkDirty() { Refresh(); }
+void LocalizedLabel::MarkDirty() {
+    Push();
+    m_Controller.MarkDirty();
+}
 
-void LocalizedLabel::Awake() { m_Label = ::Engine::RefTo(GetGameObject().GetComponent<::Engine::Text>()); }
+void LocalizedLabel::Push() {
+    if (m_UseNonLocalizedText) m_Controller.AssignLiteral(m_NonLocalizedText, m_Parameters);
+    else m_Controller.AssignKey(m_Key, m_Parameters);
+    m_Controller.SetCaseFormat(m_CaseFormat);
+    m_Controller.SetWrapMode(m_WrapMode);
+    m_Controller.SetMaxWrapLines(m_MaxWrapLines);
+    m_Controller.SetUseLanguageFontForNonLocalized(m_UseLanguageFontForNonLocalized);
+}
 
-void LocalizedLabel::OnEnable() { Refresh(); }
+::Engine::Vector2 LocalizedLabel::Box() const { return {m_Label.MaximumWidth(), m_Label.MaximumHeight()}; }
 
-void LocalizedLabel::OnDisable() {}
+void LocalizedLabel::Awake() {
+    if (auto* text = GetGameObject().GetComponent<::Engine::Text>()) m_Label.Bind(*text);
+    if (auto* ui = GetRuntime().GetSystem<::Engine::UISystem>())
+        m_MetricsChanged = ui->FontMetricsChanged.Subscribe([this] { m_Controller.MarkDirty(); });
+}
 
-void LocalizedLabel::Refresh() {
-    ::Engine::Text* text = m_Label.Get();
-    if (!text) return;
-    if (m_UseNonLocalizedText) {
-        text->m_Text = m_NonLocalizedText;
-        return;
+void LocalizedLabel::OnEnable() {
+    if (!m_Label.Element()) return;
+    Push();
+    m_Controller.Initialize(m_Label);
+    m_Bound = true;
+    m_LaidOutBox = Box();
+    m_Controller.MarkDirty();
+}
+
+void LocalizedLabel::LateUpdate() {
+    if (!m_Bound) return;
+    const ::Engine::Vector2 box = Box();
+    if (box.x != m_LaidOutBox.x || box.y != m_LaidOutBox.y) {
+        m_LaidOutBox = box;
+        m_Controller.MarkDirty();
+    } else if (m_Controller.IsDirty()) {
+        // Waiting for the framework to start, or for the element to become active.
+        m_Controller.UpdateIfDirty();
     }
-    ILocalizationService* service = Core::GetService<ILocalizationService>();
-    text->m_Text = service ? service->GetStringFormat(m_Key, m_Parameters) : m_Key;
+}
+
+void LocalizedLabel::OnDisable() {
+    if (!m_Bound) return;
+    // Put the element's own font back, so that the next enable starts from it again.
+    if (m_Controller.UsingReplacementFont()) m_Label.SetFont(m_Controller.InitialFont());
+    m_Controller.Deinitialize();
+    m_Bound = false;
+}
+
+void LocalizedLabel::OnDestroy() {
+    m_Controller.Deinitialize();
+    m_MetricsChanged.Unsubscribe();
 }
 
 }  // namespace Vestra::Localization

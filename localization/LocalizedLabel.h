@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "core/TextCaseFormat.h"
+#include "engine/base/Vector2.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Event.h"
+#include "localization/LocalizedLabelController.h"
+#include "localization/TextLabel.h"
 #include "localization/WrapMode.h"
 
 namespace Engine {
@@ -21,7 +24,9 @@ namespace Vestra::Localization {
 // Scene fields: "m_Key", "m_Parameters", "m_CaseFormat", "m_WrapMode", "m_MaxWrapLines",
 // "m_UseNonLocalizedText", "m_NonLocalizedText", "m_UseLanguageFontForNonLocalized".
 // Game code that changes what a label says calls Show(text, key, parameters): it adds the label
-// to the text's object when there is none yet.
+// to the text's object when there is none yet. Code that writes the fields directly calls
+// MarkDirty() after. The label lays itself out again when the language, the font metrics or its
+// rect's size change; until the publisher framework has started it waits (and keeps the text).
 class LocalizedLabel : public ::Engine::Component {
 public:
     std::string m_Key;
@@ -38,21 +43,33 @@ public:
     // The same with a literal text (a player's name, a number) instead of a key.
     static LocalizedLabel& ShowLiteral(::Engine::Text& text, std::string_view literal, std::vector<std::string> parameters = {});
 
+    // These replace the whole parameter list.
     void SetText(std::string_view key, std::vector<std::string> parameters = {});
     void SetNonLocalizedText(std::string_view text, std::vector<std::string> parameters = {});
     void SetParameters(std::vector<std::string> parameters);
+    // Fails with std::invalid_argument for a negative index; pads with empty texts up to it.
     void SetParameterValue(int index, std::string value);
-    // Lays the text out again (after a change the label cannot see, such as its rect's size).
+    // Takes the fields and lays the text out again.
     void MarkDirty();
+
+    const Internal::LocalizedLabelController& Controller() const { return m_Controller; }
+    ::Engine::Text* Element() const { return m_Label.Element(); }
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
-    void Refresh();
+    void Push();
+    ::Engine::Vector2 Box() const;
 
-    ::Engine::Ref<::Engine::Text> m_Label;
+    TextLabel m_Label;
+    Internal::LocalizedLabelController m_Controller;
+    ::Engine::Subscription m_MetricsChanged;
+    ::Engine::Vector2 m_LaidOutBox;  // the rect's size at the last look
+    bool m_Bound = false;
 };
 
 }  // namespace Vestra::Localization

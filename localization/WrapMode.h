@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/EnumNames.h"
+#include "engine/core/FieldCodec.h"
 
 namespace Vestra::Localization {
 
@@ -9,3 +10,7 @@ inline constexpr auto kWrapModeNames =
     ::Engine::MakeEnumNames<WrapMode>("wrap mode", {{"NotAllowed", WrapMode::NotAllowed}, {"Allowed", WrapMode::Allowed}});
 
 }  // namespace Vestra::Localization
+
+// Scene files name a wrap mode ("Allowed") or give its value (1).
+template <>
+struct Engine::FieldCodec<Vestra::Localization::WrapMode> : Engine::NamedEnumCodec<Vestra::Localization::kWrapModeNames> {};

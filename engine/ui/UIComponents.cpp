@@ -13,6 +13,28 @@
 
 namespace Engine {
 
+// A font as one family ("Noto Sans Arabic") or the families tried in order.
+template <>
+struct FieldCodec<Font> {
+    static constexpr const char* TypeName() { return "font"; }
+    static bool Read(const nlohmann::json& j, Font& out, FieldContext& ctx) {
+        if (j.is_string()) {
+            const std::string& family = j.get_ref<const std::string&>();
+            out = family.empty() ? Font() : Font({family});
+            return true;
+        }
+        if (!j.is_array()) return Detail::Fail(ctx, "a font family or a list of families", j);
+        std::vector<std::string> families;
+        for (const nlohmann::json& family : j) {
+            if (!family.is_string() || family.get_ref<const std::string&>().empty())
+                return Detail::Fail(ctx, "a list of font family names", j);
+            families.push_back(family.get<std::string>());
+        }
+        out = Font(std::move(families));
+        return true;
+    }
+};
+
 namespace {
 template <typename T>
 void GraphicFields(ComponentRegistry::Builder<T>& b) {
@@ -51,7 +73,9 @@ void RegisterUIComponents(ComponentRegistry& registry) {
         .Field("m_Wrap", &Text::m_Wrap)
         .Field("m_BestFit", &Text::m_BestFit)
         .Field("m_MinFontSize", &Text::m_MinFontSize)
-        .Field("m_MaxFontSize", &Text::m_MaxFontSize);
+        .Field("m_MaxFontSize", &Text::m_MaxFontSize)
+        .Field("m_Font", &Text::m_Font)
+        .Field("m_LineSpacing", &Text::m_LineSpacing);
 
     auto image = registry.Register<Image>("Image");
     GraphicFields(image);
