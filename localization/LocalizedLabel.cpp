@@ -27,6 +27,11 @@ LocalizedLabel& LocalizedLabel::ShowLiteral(::Engine::Text& text, std::string_vi
 }
 
 void LocalizedLabel::SetText(std::string_view key, std::vector<std::string> parameters) {
+    // Game code may say the same every frame: laid out already, nothing to do.
+    const auto& shown = m_Controller;
+    if (m_Bound && !shown.IsDirty() && !shown.UseNonLocalizedTextInput() && shown.localeKey() == key &&
+        shown.Parameters() == parameters)
+        return;
     m_UseNonLocalizedText = false;
     m_Key = std::string(key);
     m_Parameters = std::move(parameters);
@@ -34,6 +39,10 @@ void LocalizedLabel::SetText(std::string_view key, std::vector<std::string> para
 }
 
 void LocalizedLabel::SetNonLocalizedText(std::string_view text, std::vector<std::string> parameters) {
+    const auto& shown = m_Controller;
+    if (m_Bound && !shown.IsDirty() && shown.UseNonLocalizedTextInput() && shown.NonLocalizedText() == text &&
+        shown.Parameters() == parameters)
+        return;
     m_UseNonLocalizedText = true;
     m_NonLocalizedText = std::string(text);
     m_Parameters = std::move(parameters);
