@@ -5,6 +5,7 @@
 #include "core/DataService.h"
 #include "core/SceneHostService.h"
 #include "engine/core/Runtime.h"
+#include "localization/LocalizationService.h"
 #include "privacy/ConsentService.h"
 #include "privacy/ConsentTypes.h"
 
@@ -27,7 +28,9 @@ Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
     // The push token for the attribution SDK's uninstall measurement.
     core.Install<FirebaseMessagingService>();
     InstallConsent(core);
-    // Modules that come later (localization, remote assets, cross-promotion, application
+    // After the data service, which keeps the chosen language ("localeLang").
+    core.Install<Vestra::Localization::LocalizationService>().InitializeAfter<Vestra::Data::DataService>();
+    // Modules that come later (remote assets, cross-promotion, application
     // metadata) install here, before the start below.
     core.Initialize();
     return core;

@@ -42,6 +42,11 @@ bool IsCombiningMark(char32_t c) {
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
@@ -57,12 +62,16 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(valid ? c : kReplacement);
         i += valid ? length : 1;
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
+    EncodeUtf8(text, out);
+    return out;
+}
+
+void EncodeUtf8(std::u32string_view text, std::string& out) {
     for (char32_t c : text) {
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
         if (c < 0x80) {
@@ -81,7 +90,6 @@ std::string EncodeUtf8(std::u32string_view text) {
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    return out;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

@@ -7,6 +7,9 @@ namespace Vestra::TextUtilityUnicode {
 // Invalid UTF-8 reads as U+FFFD, one per bad byte.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
+// The same, appending to `out` (for callers that reuse their buffers).
+void DecodeUtf8(std::string_view text, std::u32string& out);
+void EncodeUtf8(std::u32string_view text, std::string& out);
 std::u16string Utf8ToUtf16(std::string_view text);
 // An unpaired surrogate is written as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -40,6 +40,12 @@ Resources::Resources(std::filesystem::path contentDirectory) : m_Root(std::move(
 
 Resources::Resources(const Runtime& runtime) : Resources(runtime.Config().contentDirectory) {}
 
+Resources Resources::AtRoot(std::filesystem::path root) {
+    Resources resources{std::filesystem::path()};
+    resources.m_Root = std::move(root);
+    return resources;
+}
+
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
     if (path.find(':') != std::string_view::npos) return false;  // drive letters and URLs

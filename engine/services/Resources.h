@@ -32,6 +32,9 @@ class Resources {
 public:
     explicit Resources(std::filesystem::path contentDirectory);
     explicit Resources(const Runtime& runtime);
+    // Resources named relative to another folder (the content folder itself, for the modules'
+    // own data such as "Localization/nbidi").
+    static Resources AtRoot(std::filesystem::path root);
 
     // Tries the path as given, then with .txt, .xml and .json.
     std::optional<std::string> LoadText(std::string_view path) const;
