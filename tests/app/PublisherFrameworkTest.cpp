@@ -87,13 +87,14 @@ TEST(PublisherFramework, IsStartedWithItsConfigurationBeforeTheFirstSceneLoads) 
     // A value a module saved in one run is there in the next.
     game.config.afterStep = [&](Engine::Runtime& rt, size_t step) {
         auto* data = rt.GetSystem<Vestra::Core>()->FindService<Vestra::Data::IDataService>();
-        auto language = data->GetProperty(data->DefaultLocalContainerKey(), "localeLang", "");
+        // "localeLang" is the localization service's own; a key no module uses.
+        auto probe = data->GetProperty(data->DefaultLocalContainerKey(), "frameworkTestProbe", "");
         if (step == 0) {
-            EXPECT_EQ(language.Value(), "");
-            language.SetValue("Polish");
+            EXPECT_EQ(probe.Value(), "");
+            probe.SetValue("Polish");
             data->Save(data->DefaultLocalContainerKey());
         } else {
-            EXPECT_EQ(language.Value(), "Polish");
+            EXPECT_EQ(probe.Value(), "Polish");
         }
     };
     game.Play(json::parse(R"({"steps": [{"wait": 0.2}, {"restart": true}, {"wait": 0.2}]})"));
