@@ -13,6 +13,7 @@
 #include "core/TextUtilityUnicode.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/FontMetrics.h"
+#include "localization/FontUtility.h"
 #include "logging/Log.h"
 #include "logging/MessageArgs.h"
 
@@ -63,22 +64,6 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
     }
     lines.push_back(text.substr(start));
     return lines;
-}
-
-// Until the localization module's font functions land: the same check on the label's measures.
-bool FontHasCharacter(::Engine::FontMetrics& metrics, const ::Engine::Font& font, char32_t c) {
-    if (c == 9 || c == 10 || c == 13 || c == 127 || c == 160 || c == 8217) return true;
-    return metrics.HasCharacter(font, c);
-}
-::Engine::Font DefaultFont() { return ::Engine::Font({"Noto Sans Arabic", ::Engine::Font::UI_FAMILY}); }
-::Engine::Font ValidateText(::Engine::FontMetrics& metrics, const ::Engine::Font& font, const std::string& text) {
-    for (char32_t c : TextUtilityUnicode::DecodeUtf8(text)) {
-        if (c == 0x200F || FontHasCharacter(metrics, font, c)) continue;
-        Log::WarningFormat("Unsupported character {0} ({1}) in text \"{2}\"", TextUtilityUnicode::EncodeUtf8(std::u32string(1, c)),
-                           static_cast<uint32_t>(c), text);
-        return DefaultFont();
-    }
-    return font;
 }
 
 bool HasNonWhitespace(std::u32string_view word) {
@@ -302,11 +287,10 @@ std::string LocalizedLabelController::GetTranslatedString() const {
 // Layout
 
 ::Engine::Font LocalizedLabelController::ChooseFont(const std::string& visual, ILocalizationService* service) const {
-    ::Engine::FontMetrics& metrics = *m_Label->Metrics();
     const ILanguage* language = service ? service->ActiveLanguage() : nullptr;
     if ((m_UseNonLocalizedTextInput && !m_UseLanguageFontForNonLocalized) || !language)
-        return ValidateText(metrics, m_InitialFont, visual);
-    return service->FontSupportsLanguage(m_InitialFont, language) ? m_InitialFont : DefaultFont();
+        return Utility::FontUtility::ValidateText(m_InitialFont, visual);
+    return service->FontSupportsLanguage(m_InitialFont, language) ? m_InitialFont : Utility::FontUtility::DefaultFont();
 }
 
 void LocalizedLabelController::BuildStructure(const std::string& text, const Measure& measure,
