@@ -119,23 +119,20 @@ void LocalizedLabelController::Register(ILocalizationService* service) {
 
 // Inputs
 
+void LocalizedLabelController::Warn(const char* message) const {
+    if (const ::Engine::GameObject* context = m_Label ? m_Label->Context() : nullptr) Log::Warning(message, *context);
+    else Log::Warning(message);
+}
+
 void LocalizedLabelController::SetKey(std::optional<std::string_view> key) {
     m_UseNonLocalizedTextInput = false;
-    if (!key) {
-        const ::Engine::GameObject* context = m_Label ? m_Label->Context() : nullptr;
-        if (context) Log::Warning("Setting null reference as a key. Make sure this was intended!", *context);
-        else Log::Warning("Setting null reference as a key. Make sure this was intended!");
-    }
+    if (!key) Warn("Setting null reference as a key. Make sure this was intended!");
     m_LocalizedStringKey = key ? std::string(*key) : std::string();
 }
 
 void LocalizedLabelController::SetLiteral(std::optional<std::string_view> text) {
     m_UseNonLocalizedTextInput = true;
-    if (!text) {
-        const ::Engine::GameObject* context = m_Label ? m_Label->Context() : nullptr;
-        if (context) Log::Warning("Setting null reference as a text. Make sure this was intended!", *context);
-        else Log::Warning("Setting null reference as a text. Make sure this was intended!");
-    }
+    if (!text) Warn("Setting null reference as a text. Make sure this was intended!");
     m_NonLocalizedText = text ? std::string(*text) : std::string();
 }
 

@@ -113,6 +113,7 @@ public:
 private:
     struct Measure;
 
+    void Warn(const char* message) const;  // with the label's object as context
     void SetKey(std::optional<std::string_view> key);
     void SetLiteral(std::optional<std::string_view> text);
     void Overwrite(std::initializer_list<std::string*> values);
