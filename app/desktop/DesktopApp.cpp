@@ -19,6 +19,7 @@
 #include "app/desktop/Session.h"
 #include "app/desktop/SessionReplay.h"
 #include "app/desktop/SoundPlayer.h"
+#include "app/desktop/TtfFontMetrics.h"
 #include "app/desktop/WindowRenderer.h"
 #include "engine/base/FreeWith.h"
 #include "engine/services/Resources.h"
@@ -112,7 +113,7 @@ int RunScreenshot(const char* executable, const Options& options) {
     if (!target.renderer) return 2;
     int status = 0;
     {
-        FramePainter painter(target.renderer.get(), target.surface.get());
+        FramePainter painter(target.renderer.get(), target.surface.get(), TtfFontMetrics::FacesOf(*runtime));
         if (!painter.Text().Ready()) std::fprintf(stderr, "salon: no font found; labels are left out\n");
         Overlays overlays;
         painter.Paint(*runtime, FrameSnapshot::Capture(*runtime), {kWidth, kHeight}, &overlays);
@@ -142,7 +143,7 @@ int RunRenderBenchmark(const char* executable, const Options& options) {
     size_t trianglesTotal = 0, trianglesMax = 0;
     {
         // One step and one picture per frame, as a 60 Hz display would draw them.
-        FramePainter painter(target.renderer.get(), target.surface.get());
+        FramePainter painter(target.renderer.get(), target.surface.get(), TtfFontMetrics::FacesOf(*runtime));
         Overlays overlays;
         FrameSnapshot previous = FrameSnapshot::Capture(*runtime), current = previous;
         const double end = runtime->GetClock().UnscaledTime() + options.seconds - 1e-9;
@@ -208,7 +209,7 @@ int RunWindow(const char* executable, const Options& options) {
     // A person at the window may open addresses; every other run only records them.
     if (auto* opener = runtime->GetSystem<Platform::AddressOpener>()) opener->SetMode(Platform::AddressOpener::Mode::Launch);
     {
-        FramePainter painter(renderer);
+        FramePainter painter(renderer, nullptr, TtfFontMetrics::FacesOf(*runtime));
         FramePacer pacer(window, WindowRenderer::WaitsForVsync(renderer));
         DesktopInput input;
         input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});

@@ -21,8 +21,13 @@ bool TakesArgbBytes(const SDL_Surface* surface) {
 
 }  // namespace
 
-FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Surface* target)
-    : m_Renderer(renderer), m_Target(target), m_Software(WindowRenderer::IsSoftware(renderer)), m_World(m_Text), m_UI(m_Text) {}
+FramePainter::FramePainter(SDL_Renderer* renderer, SDL_Surface* target, std::shared_ptr<FontFaces> faces)
+    : m_Renderer(renderer),
+      m_Target(target),
+      m_Software(WindowRenderer::IsSoftware(renderer)),
+      m_Text(std::move(faces)),
+      m_World(m_Text),
+      m_UI(m_Text) {}
 
 FramePainter::~FramePainter() {
     if (m_WorldTexture) SDL_DestroyTexture(m_WorldTexture);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Overlays.h"
@@ -18,10 +19,11 @@ namespace Salon::Desktop {
 
 // One whole picture: sky, world, canvases, overlays, filled on the CPU. A software renderer's
 // surface is filled in place; for any other renderer the picture goes into one streaming texture
-// that is copied once. `target` is the surface a software renderer was made for, if any.
+// that is copied once. `target` is the surface a software renderer was made for, if any; `faces`
+// those the run measures its labels with (taken from the runtime on each frame anyway).
 class FramePainter {
 public:
-    explicit FramePainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    explicit FramePainter(SDL_Renderer* renderer, SDL_Surface* target = nullptr, std::shared_ptr<FontFaces> faces = nullptr);
     ~FramePainter();
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
