@@ -65,10 +65,11 @@ Box ToRaster(const Engine::UIRect& r, Vector2 screen, Vector2 scale) {
     return {r.x * scale.x, (screen.y - r.y - r.height) * scale.y, r.width * scale.x, r.height * scale.y};
 }
 
-void DrawText(Raster& raster, TextCache& text, const std::string& s, int px, float cx, float cy, SDL_Color c, bool bold = true) {
+void DrawText(Raster& raster, TextCache& text, const Engine::Font& font, const std::string& s, int px, float cx, float cy, SDL_Color c,
+              bool bold = true) {
     if (s.empty() || px < 4) return;
     TextSetting setting;
-    setting.font = OverlayFont();
+    setting.font = font;
     setting.pixelSize = px;
     setting.bold = bold;
     setting.alignment = 1;
@@ -104,6 +105,7 @@ Overlays::AdvertView Overlays::ViewOf(const Engine::Runtime& runtime) {
     AdvertView view;
     const auto* display = runtime.GetSystem<Platform::AdvertDisplay>();
     if (!display) return view;
+    if (display->BannerAdvert() || display->FullScreenAdvert()) view.font = OverlayFont();
     if (const auto& banner = display->BannerAdvert()) {
         view.banner = true;
         view.bannerText = Joined({Say("ad_label", "Ad"), banner->creative.empty() ? banner->unitId : banner->creative});
@@ -160,8 +162,8 @@ void Overlays::PaintBanner(const AdvertView& view, const AdvertLayout& layout, R
                         {52, 168, 83, 255});
     m_Batch.Flush(raster);
     const int px = static_cast<int>(strip.h * 0.34f);
-    DrawText(raster, text, view.bannerText, px, strip.x + strip.w / 2, strip.y + strip.h / 2, {70, 70, 90, 255});
-    DrawText(raster, text, view.openText, px, strip.x + strip.w - pillW / 2 - pad * 2, strip.y + strip.h / 2, {255, 255, 255, 255});
+    DrawText(raster, text, view.font, view.bannerText, px, strip.x + strip.w / 2, strip.y + strip.h / 2, {70, 70, 90, 255});
+    DrawText(raster, text, view.font, view.openText, px, strip.x + strip.w - pillW / 2 - pad * 2, strip.y + strip.h / 2, {255, 255, 255, 255});
 }
 
 void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layout, Raster& raster, TextCache& text) {
@@ -214,21 +216,21 @@ void Overlays::PaintFullScreen(const AdvertView& view, const AdvertLayout& layou
     m_Batch.Flush(raster);
 
     const float unit = std::min(card.w, card.h);
-    DrawText(raster, text, Initial(view.name), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
-    DrawText(raster, text, view.title, static_cast<int>(unit * 0.045f), card.x + card.w / 2, card.y + card.h * 0.08f,
+    DrawText(raster, text, view.font, Initial(view.name), static_cast<int>(iconR * 0.9f), iconCentre.x, iconCentre.y, {255, 255, 255, 255});
+    DrawText(raster, text, view.font, view.title, static_cast<int>(unit * 0.045f), card.x + card.w / 2, card.y + card.h * 0.08f,
              {255, 255, 255, 220}, false);
-    DrawText(raster, text, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.685f, {30, 30, 44, 255});
-    DrawText(raster, text, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.76f,
+    DrawText(raster, text, view.font, view.name, static_cast<int>(unit * 0.07f), card.x + card.w / 2, card.y + card.h * 0.685f, {30, 30, 44, 255});
+    DrawText(raster, text, view.font, view.detail, static_cast<int>(unit * 0.035f), card.x + card.w / 2, card.y + card.h * 0.76f,
              {110, 110, 128, 255}, false);
-    DrawText(raster, text, view.installText, static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
+    DrawText(raster, text, view.font, view.installText, static_cast<int>(install.h * 0.45f), install.x + install.w / 2, install.y + install.h / 2,
              {255, 255, 255, 255});
     if (!view.closeShown)
-        DrawText(raster, text, std::to_string(view.secondsLeft), static_cast<int>(r * 0.9f), c.x, c.y, {255, 255, 255, 255});
+        DrawText(raster, text, view.font, std::to_string(view.secondsLeft), static_cast<int>(r * 0.9f), c.x, c.y, {255, 255, 255, 255});
     else
-        DrawText(raster, text, view.closeHint, static_cast<int>(std::max(11.f, r * 0.42f)), c.x, close.y + close.h + r * 0.45f,
+        DrawText(raster, text, view.font, view.closeHint, static_cast<int>(std::max(11.f, r * 0.42f)), c.x, close.y + close.h + r * 0.45f,
                  {200, 200, 215, 255}, false);
     if (!view.rewardText.empty())
-        DrawText(raster, text, view.rewardText, static_cast<int>(unit * 0.05f), w / 2, std::max(card.y * 0.5f, unit * 0.04f),
+        DrawText(raster, text, view.font, view.rewardText, static_cast<int>(unit * 0.05f), w / 2, std::max(card.y * 0.5f, unit * 0.04f),
                  {255, 220, 120, 255});
 }
 

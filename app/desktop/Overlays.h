@@ -4,6 +4,7 @@
 
 #include "app/AdvertLayout.h"
 #include "app/desktop/GeometryBatch.h"
+#include "engine/ui/Font.h"
 #include "platform/AdvertDisplay.h"
 
 namespace Engine {
@@ -37,6 +38,7 @@ public:
         std::string openText;     // the banner's button
         std::string installText;  // the full-screen advert's button
         std::string closeHint;    // under the close control: the keys that press it
+        Engine::Font font;        // one that draws the player's language
         AdvertLayout::Control held = AdvertLayout::Control::None;
     };
     static AdvertView ViewOf(const Engine::Runtime& runtime);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/EngineSetup.h"
 #include "app/desktop/Overlays.h"
+#include "core/Core.h"
+#include "core/ILocalizationService.h"
+#include "core/TextUtilityUnicode.h"
 #include "engine/core/Runtime.h"
 #include "platform/AdvertDisplay.h"
 
@@ -57,6 +64,55 @@ TEST(Overlays, TheAdvertLayerFollowsWhatThePlatformsDisplayShows) {
     EXPECT_EQ(named.name, "int-unit");  // no creative: the unit names the placeholder
     EXPECT_NE(named.detail.find("SimNet"), std::string::npos);
     EXPECT_NE(named.detail.find("I_Test"), std::string::npos);
+}
+
+// What the player reads on an advert comes from the language service by key, in the order it is
+// read (shaped and left to right for Arabic) and in a font that draws the language.
+TEST(Overlays, TheAdvertTextsAreInThePlayersLanguageAsTheyAreRead) {
+    const auto data = std::filesystem::temp_directory_path() / ("salon-overlay-texts-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    Salon::Options options;
+    options.quiet = true;
+    options.dataDirectory = data;
+    std::string error;
+    auto rt = Salon::CreateEngineForRun((std::string(SALON_TEST_BINARY_DIR) + "/app/salon").c_str(), options, error);
+    ASSERT_TRUE(rt) << error;
+    auto* service = Vestra::Core::Core::GetService<Vestra::Localization::ILocalizationService>();
+    ASSERT_TRUE(service);
+    auto& display = *rt->GetSystem<Platform::AdvertDisplay>();
+    display.Show({.kind = Kind::Banner, .unitId = "banner-unit"});
+    display.Show({.kind = Kind::Rewarded, .placement = "RV_Upgrade_Chair", .closableAfter = 15});
+    const struct {
+        const char* language;
+        std::u32string install, reward, open;
+        const char* firstFamily;
+    } cases[] = {
+        {"English", U"Install", U"Reward in 15 s", U"Open", "DejaVu Sans"},
+        {"Spanish", U"Instalar", U"Recompensa en 15 s", U"Abrir", "DejaVu Sans"},
+        {"Turkish", U"Yükle", U"Ödül 15 sn sonra", U"Aç", "DejaVu Sans"},
+        // "تثبيت", "المكافأة بعد 15 ث" (the number keeps its own order) and "فتح", as drawn.
+        {"Arabic", {0xFE96, 0xFEF4, 0xFE92, 0xFE9C, 0xFE97},
+         {0xFE99, 0x20, U'1', U'5', 0x20, 0xFEAA, 0xFECC, 0xFE91, 0x20, 0xFE93, 0xFE84, 0xFED3, 0xFE8E, 0xFEDC, 0xFEE4, 0xFEDF, 0xFE8D},
+         {0xFEA2, 0xFE98, 0xFED3}, "Noto Sans Arabic"},
+    };
+    auto shown = [](const std::string& text) {
+        std::u32string s = Vestra::TextUtilityUnicode::DecodeUtf8(text);
+        std::erase(s, U'\u200F');  // the right-to-left mark takes no room
+        return Vestra::TextUtilityUnicode::EncodeUtf8(s);
+    };
+    using Vestra::TextUtilityUnicode::EncodeUtf8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        service->SetActiveLanguage(std::string_view(c.language));
+        const Overlays::AdvertView view = Overlays::ViewOf(*rt);
+        EXPECT_EQ(shown(view.installText), EncodeUtf8(c.install));
+        EXPECT_EQ(shown(view.rewardText), EncodeUtf8(c.reward));
+        EXPECT_EQ(shown(view.openText), EncodeUtf8(c.open));
+        EXPECT_EQ(view.font.Name(), c.firstFamily);
+    }
+    rt->Quit();
+    rt.reset();
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace
