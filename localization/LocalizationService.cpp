@@ -1,6 +1,9 @@
 #include "localization/LocalizationService.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/Core.h"
@@ -89,7 +92,9 @@ void LocalizationService::LoadBidiOptions() {
 
 void LocalizationService::LoadLanguages() {
     Config& config = m_Core.GetConfig();
-    TranslationFiles::LoadInto(config, m_Core.GetRuntime().Config().contentDirectory / TranslationFiles::FOLDER);
+    const std::filesystem::path& content = m_Core.GetRuntime().Config().contentDirectory;
+    LoadShippedDefinitions(config, content / Config::FILE_NAME);
+    TranslationFiles::LoadInto(config, content / TranslationFiles::FOLDER);
     m_ConfigNode = config.GetDeserializedPropertyTree<LocalizationConfigNode>();
     m_Translations = m_ConfigNode.languageTranslationsCollection.ToTree();
     m_Languages.clear();
@@ -98,6 +103,23 @@ void LocalizationService::LoadLanguages() {
         m_Languages.push_back(std::make_unique<Language>(language));
         if (language.isSupported) m_SupportedLanguages.push_back(m_Languages.back().get());
     }
+}
+
+void LocalizationService::LoadShippedDefinitions(Config& config, const std::filesystem::path& seedFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(seedFile, ec)) return;
+    std::ifstream in(seedFile, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string error;
+    const std::optional<nlohmann::json> seed = ::Engine::JsonText::Parse(bytes, error);
+    if (!seed || !seed->is_object()) return;  // the store has already said what is wrong with it
+    auto node = seed->find(LocalizationConfigNode::Key);
+    if (node == seed->end() || !node->is_object()) return;
+    // The languages and fonts belong to the build, like its texts: an install seeded by an older
+    // build gets the languages added since.
+    for (const char* field : {"languages", "fontsConfiguration"})
+        if (auto value = node->find(field); value != node->end())
+            config.AddProperty(std::string(LocalizationConfigNode::Key) + "/" + field, *value);
 }
 
 void LocalizationService::ChooseStartingLanguage() {

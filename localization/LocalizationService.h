@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "localization/LocalizationConfigNode.h"
 
 namespace Vestra {
+class Config;
 class Core;
 }
 
@@ -90,6 +92,8 @@ private:
 
     void LoadBidiOptions();
     void LoadLanguages();
+    // The shipped configuration's languages and fonts, laid over the store's.
+    static void LoadShippedDefinitions(Config& config, const std::filesystem::path& seedFile);
     void ChooseStartingLanguage();
     void SetSavedLanguage(const std::string& name);
     bool IsSupportedLanguage(const ILanguage* language) const;

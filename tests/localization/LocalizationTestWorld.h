@@ -47,6 +47,7 @@ struct WorldOptions {
     std::optional<std::string> nbidi = R"({"shaping": true, "mirroring": true, "unicodeVersion": "10.0.0"})";
     bool dataService = true;
     std::string deviceLocale = "en-US";
+    std::optional<nlohmann::json> shippedNode = std::nullopt;  // the content's Core/config.json node
 };
 
 class LocalizationWorld {
@@ -89,6 +90,8 @@ private:
 
         std::filesystem::remove_all(m_Content.Path() / "Localization");
         if (m_Options.nbidi) m_Content.Write("Localization/nbidi.json", *m_Options.nbidi);
+        std::filesystem::remove_all(m_Content.Path() / "Core");
+        if (m_Options.shippedNode) m_Content.Write("Core/config.json", nlohmann::json{{"localization", *m_Options.shippedNode}}.dump());
         for (const auto& [file, bytes] : m_Options.translationFiles)
             m_Content.Write("Localization/Translations/" + file, bytes);
         // The store as an earlier launch left it: written on the first start only.

@@ -25,6 +25,23 @@ TEST(TranslationData, ShippedFilesWinOverAnOlderInstall) {
     EXPECT_EQ(world.Service().GetString("hello", std::string_view("Spanish")), "Hola");  // no file: the store's
 }
 
+TEST(TranslationData, ShippedLanguagesReachAnOlderInstall) {
+    // The older build knew English only; the new one ships Turkish too, with its fonts.
+    nlohmann::json older = Node();
+    older["languages"] = {Lang("English", "en-US")};
+    nlohmann::json shipped = Node();
+    shipped["languages"].push_back(Lang("Turkish", "tr-TR"));
+    shipped["fontsConfiguration"] = {{{"fontName", "DejaVu Sans"}, {"lineHeightOffset", 2.0}}};
+    shipped["defaultLanguage"] = "Turkish";  // not a definition: the store's value stays
+    LocalizationWorld world(WorldOptions{.node = older, .deviceLocale = "tr-TR", .shippedNode = shipped});
+    EXPECT_EQ(world.ActiveName(), "Turkish");
+    EXPECT_EQ(world.Service().GetAllLanguageNames().size(), 4u);
+    EXPECT_EQ(world.Service().ConfigNode().defaultLanguage, "English");
+    float offset = 0;
+    EXPECT_TRUE(world.Service().TryGetLineHeightOffset(Engine::Font::UI(), offset));
+    EXPECT_FLOAT_EQ(offset, 2.0f);
+}
+
 TEST(TranslationData, MalformedDataIsSkippedByLanguageAndKey) {
     nlohmann::json node = Node();
     node["languageTranslationsCollection"]["spanish"] = "not an object";
