@@ -48,9 +48,9 @@ TEST(Observers, RegisteredOnceToldEachTime) {
 }
 
 TEST(Observers, UnregisteringDuringAChangeIsSafe) {
+    Recorder first, second, third;  // outlive the service, which tells the ones left when it stops
     LocalizationWorld world;
     LocalizationService& service = world.Service();
-    Recorder first, second, third;
     // The first leaves, taking the second with it, while the change is being told.
     first.onChange = [&] {
         service.UnregisterILanguageChangeObserver(first);
