@@ -27,6 +27,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--replay", options.replayFile,
                    "Play a window session's recorded input (last-session-input.json) again, headless")
         ->check(CLI::ExistingFile);
+    app.add_option("--language", options.language,
+                   "Play in this configured language (English, Arabic, ...), kept as the player's choice");
     auto* scenario = app.add_subcommand("scenario", "Play a scripted scenario and write its JSON trace");
     scenario->add_option("file", options.scenarioFile, "The scenario script (JSON)")->required()->check(CLI::ExistingFile);
     scenario->add_option("--trace", options.traceFile, "Where to write the trace (default: standard output)");

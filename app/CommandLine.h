@@ -28,6 +28,8 @@ struct Options {
     std::filesystem::path replayFile;
     // Paints every step off-screen and reports update and render times.
     bool renderBenchmark = false;
+    // The language to play in, by its configured name, kept as the player's choice (empty: as saved).
+    std::string language;
     DebugOptions debug;
 };
 

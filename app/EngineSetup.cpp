@@ -1,12 +1,18 @@
 #include "app/EngineSetup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/AdvertControls.h"
 #include "app/GameComponents.h"
 #include "app/Paths.h"
 #include "app/PublisherModules.h"
 #include "engine/base/Log.h"
 
+#include "core/Core.h"
+#include "core/ILocalizationService.h"
 #include "core/MainThreadDispatcher.h"
+#include "core/TextUtility.h"
 #include "platform/AddressOpener.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AdvertViewer.h"
@@ -70,6 +76,30 @@ void AddAdvertViewers(Engine::Runtime& rt, const Platform::ViewerSettings& viewe
 
 }  // namespace
 
+// The player's language from the command line, once the framework has started: a name the
+// configuration does not know is refused with the names it does know.
+static bool SetLanguage(Engine::Runtime& rt, const std::string& name, std::string& error) {
+    auto* core = rt.GetSystem<Vestra::Core>();
+    auto* service = core ? core->FindService<Vestra::Localization::ILocalizationService>() : nullptr;
+    if (!service) {
+        error = "--language " + name + ": the localization service is not running";
+        return false;
+    }
+    const std::vector<std::string> names = service->GetAllLanguageNames();
+    const auto known = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+        return Vestra::TextUtility::ToCase(n, Vestra::TextCaseFormat::LowerCase) ==
+               Vestra::TextUtility::ToCase(name, Vestra::TextCaseFormat::LowerCase);
+    });
+    if (known == names.end()) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+        error = "unknown language '" + name + "'; the configured languages are: " + (list.empty() ? "none" : list);
+        return false;
+    }
+    service->SetActiveLanguage(*known);
+    return true;
+}
+
 std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
                                               const EngineSettings& settings) {
     auto runtime = Engine::RuntimeBuilder::Build(std::move(config), settings.engine, error);
@@ -125,7 +155,9 @@ std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, cons
     settings.askForConsent =
         !options.headless && options.screenshot.empty() && !options.renderBenchmark && !options.autoplay &&
                              !options.followArrow;
-    return CreateEngine(config, error, settings);
+    auto runtime = CreateEngine(config, error, settings);
+    if (runtime && !options.language.empty() && !SetLanguage(*runtime, options.language, error)) return nullptr;
+    return runtime;
 }
 
 }  // namespace Salon

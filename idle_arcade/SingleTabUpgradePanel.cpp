@@ -10,6 +10,7 @@
 #include "engine/ui/InputSystem.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -50,7 +51,7 @@ void SingleTabUpgradePanel::Init(UpgradeManager& upgradeManager) {
         if (!item) continue;
         item->TransitionScale.Delay = 0.2f + 0.1f * static_cast<float>(i);
         item->Upgradable = config.Upgradable;
-        if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
+        if (item->ItemTitle) Vestra::Localization::LocalizedLabel::Show(*item->ItemTitle, config.Title);
         if (item->IconPlaceholder) item->IconPlaceholder->m_Sprite = config.Icon;
         item->Refresh(balance);
         m_ItemsInPanel.emplace_back(item);

@@ -7,8 +7,12 @@
 #include "foundation/Constants.h"
 #include "idle_arcade/UpgradePurchase.h"
 #include "monetisation/AdsManager.h"
+#include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
+
+using Vestra::Localization::LocalizedLabel;
 
 namespace {
 void SetShown(const Engine::Ref<Engine::Button>& button, bool shown) {
@@ -41,16 +45,17 @@ TabPanelItemUI::Offer TabPanelItemUI::ShownOffer() const {
     return Offer::Complete;
 }
 
-void TabPanelItemUI::Show(Offer offer, bool coinInteractable, const std::string& coinLabel) {
+void TabPanelItemUI::Show(Offer offer, bool coinInteractable, std::string_view coinLabelKey,
+                          std::vector<std::string> parameters) {
     SetShown(CoinButton, offer == Offer::Coins);
     SetShown(RVButton, offer == Offer::Rewarded);
     SetShown(AvailableButton, offer == Offer::Complete);
     if (CoinButton) CoinButton->m_Interactable = offer == Offer::Coins && coinInteractable;
-    if (CoinButtonLabel) CoinButtonLabel->m_Text = coinLabel;
+    if (CoinButtonLabel) LocalizedLabel::Show(*CoinButtonLabel, coinLabelKey, std::move(parameters));
     m_FollowsAdverts = false;
 }
 
-void TabPanelItemUI::ShowCapped(int minLevel) { Show(Offer::Coins, false, CapText(minLevel)); }
+void TabPanelItemUI::ShowCapped(int minLevel) { Show(Offer::Coins, false, kCapKey, {std::to_string(minLevel)}); }
 
 bool TabPanelItemUI::RewardedReady() const {
     AdsManager* ads = UpgradePurchase::Ads();
@@ -74,7 +79,7 @@ void TabPanelItemUI::PaintOffer(int availableCurrency, int cost) {
     if (ready)
         Show(Offer::Rewarded, false);
     else
-        Show(Offer::Coins, false, kTooFewCoinsText);
+        Show(Offer::Coins, false, kTooFewCoinsKey);
     m_FollowsAdverts = true;
     m_AdvertWasReady = ready;
 }
@@ -86,7 +91,10 @@ void TabPanelItemUI::Update() {
 
 void TabPanelItemUI::SetCost(int costOfNextUpgrade) {
     const bool forSale = UpgradePurchase::IsForSale(costOfNextUpgrade);
-    if (CostTM) CostTM->m_Text = forSale ? Constants::GetCointCountAsString(static_cast<float>(costOfNextUpgrade)) : "MAX";
+    if (CostTM) {
+        if (forSale) CoinCountLabel::Show(*CostTM, static_cast<float>(costOfNextUpgrade));
+        else LocalizedLabel::Show(*CostTM, kMaxKey);
+    }
     if (CostIcon) CostIcon->GetGameObject().SetActive(forSale);
 }
 
@@ -96,8 +104,8 @@ void TabPanelItemUI::SetIconForLevel(int level) {
 }
 
 void TabPanelItemUI::SetLevelLabels(int minLevel) {
-    if (MinLevelTM) MinLevelTM->m_Text = "LVL " + std::to_string(minLevel);
-    if (MaxLevelTM) MaxLevelTM->m_Text = "LVL " + std::to_string(minLevel + 1);
+    if (MinLevelTM) LocalizedLabel::Show(*MinLevelTM, kLevelKey, {std::to_string(minLevel)});
+    if (MaxLevelTM) LocalizedLabel::Show(*MaxLevelTM, kLevelKey, {std::to_string(minLevel + 1)});
 }
 
 bool TabPanelItemUI::HasUsedPurchases(int minLevel, int n) const {

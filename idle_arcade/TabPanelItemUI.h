@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -24,8 +26,12 @@ class UpgradeMultiTabBrain;
 class TabPanelItemUI : public Engine::Component {
 public:
     enum class Offer { Coins, Rewarded, Complete };
-    static constexpr const char* kBuyText = "UPGRADE";
-    static constexpr const char* kTooFewCoinsText = "TOO FEW COINS";
+    // The keys of the coin button's labels, the price at the maximum and the level marks.
+    static constexpr const char* kBuyKey = "panel_upgrade";
+    static constexpr const char* kTooFewCoinsKey = "panel_too_few_coins";
+    static constexpr const char* kCapKey = "panel_level_cap";  // {0}: the panel level
+    static constexpr const char* kMaxKey = "panel_max";
+    static constexpr const char* kLevelKey = "panel_level_short";  // {0}: the level
 
     Engine::Ref<TarvoProgressBar> m_ProgressBar;
     Engine::Ref<Engine::Text> MinLevelTM;
@@ -50,10 +56,8 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    // The price beside the coin icon, or "MAX" without it.
+    // The price beside the coin icon, or the maximum's mark without it.
     void SetCost(int costOfNextUpgrade);
-    // The greyed coin button's label at the cap of panel level `minLevel`.
-    static std::string CapText(int minLevel) { return "LVL " + std::to_string(minLevel) + " CAP"; }
 
     void PaintWithLevels(int availableCurrency, int costOfNextUpgrade);
     void PaintWithoutLevels(int availableCurrency, int costOfNextUpgrade);
@@ -72,7 +76,8 @@ public:
     float BarProgress() const { return m_ProgressBar ? m_ProgressBar->Progress() : 0.f; }
 
 private:
-    void Show(Offer offer, bool coinInteractable, const std::string& coinLabel = kBuyText);
+    void Show(Offer offer, bool coinInteractable, std::string_view coinLabelKey = kBuyKey,
+              std::vector<std::string> parameters = {});
     void ShowCapped(int minLevel);
     bool RewardedReady() const;
     void PaintOffer(int availableCurrency, int cost);

@@ -5,8 +5,11 @@
 
 #include "idle_arcade/TabButtonUI.h"
 #include "idle_arcade/UpgradeMultiTabBrain.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
+
+using Vestra::Localization::LocalizedLabel;
 
 Engine::GameObject& TabPanelUI::ItemContentTransform() {
     return m_ItemContentParent ? *m_ItemContentParent : GetGameObject();
@@ -37,8 +40,8 @@ void TabPanelUI::SetLevels() {
     if (!m_Brain || !m_Tab) return;
     const UpgradeMultiTabBrain::TabConfig* config = m_Brain->TabConfigFor(*m_Tab);
     if (!config || !config->SupportLevels) return;
-    if (m_MinLevelTM) m_MinLevelTM->m_Text = "LVL " + std::to_string(config->MinPanelLevel);
-    if (m_MaxLevelTM) m_MaxLevelTM->m_Text = "LVL " + std::to_string(config->MinPanelLevel + 1);
+    if (m_MinLevelTM) LocalizedLabel::Show(*m_MinLevelTM, kLevelKey, {std::to_string(config->MinPanelLevel)});
+    if (m_MaxLevelTM) LocalizedLabel::Show(*m_MaxLevelTM, kLevelKey, {std::to_string(config->MinPanelLevel + 1)});
 }
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -15,6 +15,7 @@ class UpgradeMultiTabBrain;
 // One tab's page: its items and, for a tab with levels, the panel level bar and its labels.
 class TabPanelUI : public Engine::Component {
 public:
+    static constexpr const char* kLevelKey = "panel_level_short";  // {0}: the panel level
     Engine::Ref<TarvoProgressBar> m_ProgressBar;
     Engine::Ref<Engine::Text> m_MinLevelTM;
     Engine::Ref<Engine::Text> m_MaxLevelTM;

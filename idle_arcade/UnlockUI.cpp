@@ -1,12 +1,16 @@
 #include "idle_arcade/UnlockUI.h"
 
 #include <string>
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
 void UnlockUI::SetCost(int32_t coins) {
     const bool free = coins <= 0;
-    if (Engine::Text* text = CoinTMP.Get()) text->m_Text = free ? kFreeText : std::to_string(coins);
+    if (Engine::Text* text = CoinTMP.Get()) {
+        if (free) Vestra::Localization::LocalizedLabel::Show(*text, kFreeKey);
+        else Vestra::Localization::LocalizedLabel::ShowLiteral(*text, std::to_string(coins));
+    }
     if (Engine::GameObject* icon = CoinIcon.Get()) icon->SetActive(!free);
 }
 

@@ -12,7 +12,7 @@ namespace Tarvo::Tech::IdleArcade {
 // or "FREE" alone when nothing is left to pay.
 class UnlockUI : public Engine::Component {
 public:
-    static constexpr const char* kFreeText = "FREE";
+    static constexpr const char* kFreeKey = "panel_free";  // shown for no cost
 
     Engine::Ref<Engine::Text> CoinTMP;
     Engine::Ref<Engine::GameObject> CoinIcon;  // may be absent

@@ -13,8 +13,11 @@
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePanelManager.h"
 #include "idle_arcade/UpgradePurchase.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
+
+using Vestra::Localization::LocalizedLabel;
 
 UpgradeItemUI* UpgradeItemUI::CreateRow(Engine::Runtime& runtime, const Engine::Template& itemTemplate,
                                         Engine::GameObject& parent, size_t index, Engine::Vector2 step,
@@ -57,10 +60,12 @@ void UpgradeItemUI::Refresh(int balance) {
     UpgradeManager* manager = UpgradePurchase::Upgrades();
     const int price = UpgradePurchase::PriceOf(manager, Upgradable);
     if (ItemLevelPlaceholder && manager)
-        ItemLevelPlaceholder->m_Text = "Level " + std::to_string(manager->GetCurrentLevelForUpgradable(Upgradable));
-    if (CoinTextPlaceholder)
-        CoinTextPlaceholder->m_Text =
-            UpgradePurchase::IsForSale(price) ? std::to_string(price) : "MAX";
+        LocalizedLabel::Show(*ItemLevelPlaceholder, kLevelKey,
+                             {std::to_string(manager->GetCurrentLevelForUpgradable(Upgradable))});
+    if (CoinTextPlaceholder) {
+        if (UpgradePurchase::IsForSale(price)) LocalizedLabel::ShowLiteral(*CoinTextPlaceholder, std::to_string(price));
+        else LocalizedLabel::Show(*CoinTextPlaceholder, kMaxKey);
+    }
     SetButtonStatus(UpgradePurchase::CanPayAtLeast(price, balance));
 }
 

@@ -17,6 +17,8 @@ class UpgradePanelManager;
 // One row of a list panel: icon, title, level, price and a coin button that buys the next level.
 class UpgradeItemUI : public Engine::Component {
 public:
+    static constexpr const char* kLevelKey = "panel_level";  // {0}: the level
+    static constexpr const char* kMaxKey = "panel_max";  // the price at the maximum
     // Row `index` of a list made from `itemTemplate` under `parent`, placed `index` steps down;
     // none (logged, naming `owner`) when the template has no UpgradeItemUI on its root.
     static UpgradeItemUI* CreateRow(Engine::Runtime& runtime, const Engine::Template& itemTemplate,

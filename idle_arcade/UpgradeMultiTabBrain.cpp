@@ -16,8 +16,11 @@
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
 #include "monetisation/AdsManager.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
+
+using Vestra::Localization::LocalizedLabel;
 
 Engine::GameObject* UpgradeMultiTabBrain::Instantiate(const Engine::Template& t, Engine::GameObject* parent,
                                                       Engine::Vector2 step, size_t index) {
@@ -108,7 +111,7 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
         button->UpgradeMultiTabBrain = *this;
         button->TabPanel = Engine::RefTo(panel);
         if (button->TabIconImage) button->TabIconImage->m_Sprite = tab.TabIcon;
-        if (button->TabTitle) button->TabTitle->m_Text = tab.Title;
+        if (button->TabTitle) LocalizedLabel::Show(*button->TabTitle, tab.Title);
 
         TabConfig config;
         config.SupportLevels = tab.ShouldSupportLevels && LevelsAreValid(tab, where);
@@ -129,8 +132,8 @@ void UpgradeMultiTabBrain::BuildTabAndPanel(UpgradeManager& upgradeManager,
             item->ItemBelongsToTabButtonUI = Engine::RefTo(button);
             item->ThisUpgradable = itemConfig.Upgradable;
             item->IsStaticSpriteItem = !itemConfig.HasMultipleSprites;
-            if (item->TitleTM) item->TitleTM->m_Text = itemConfig.ItemTitle;
-            if (item->SubTitleTM) item->SubTitleTM->m_Text = itemConfig.SubTitle;
+            if (item->TitleTM) LocalizedLabel::Show(*item->TitleTM, itemConfig.ItemTitle);
+            if (item->SubTitleTM) LocalizedLabel::Show(*item->SubTitleTM, itemConfig.SubTitle);
             if (itemConfig.HasMultipleSprites) {
                 item->SpriteList = itemConfig.IconsForLevel;
                 if (item->SpriteList.Sprites.empty())

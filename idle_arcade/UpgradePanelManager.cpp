@@ -14,6 +14,7 @@
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
 #include "idle_arcade/UpgradePurchase.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -71,7 +72,7 @@ void UpgradePanelManager::BuildItems() {
         item->PanelManager = *this;
         item->TransitionScale.Delay = 0;
         item->Upgradable = config.Upgradable;
-        if (item->ItemTitle) item->ItemTitle->m_Text = config.Title;
+        if (item->ItemTitle) Vestra::Localization::LocalizedLabel::Show(*item->ItemTitle, config.Title);
         const int level = m_UpgradeManager ? m_UpgradeManager->GetCurrentLevelForUpgradable(config.Upgradable) : 1;
         if (item->IconPlaceholder) item->IconPlaceholder->m_Sprite = *IconFor(config, level);
         item->Refresh(balance);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizedLabel.h"
 #include "salon/CheatMenuScroller.h"
 #include "salon/CheatMenuUI.h"
 #include "salon/LevelDropdown.h"
@@ -28,22 +29,24 @@ Engine::GameObject& Element(Engine::Runtime& rt, const std::string& name, Engine
     return g;
 }
 
-Engine::Text& Label(Engine::Runtime& rt, Engine::GameObject& parent, const std::string& text) {
+// A label showing the text of `key`, or nothing for no key.
+Engine::Text& Label(Engine::Runtime& rt, Engine::GameObject& parent, const std::string& key) {
     Engine::GameObject& g = rt.CreateGameObject("Label", &parent);
     Engine::RectTransform::Require(g).Stretch();
     auto& label = g.AddComponent<Engine::Text>();
-    label.m_Text = text;
     label.m_FontSize = 40;
     label.m_Alignment = Engine::TextAlignment::MiddleCenter;
+    if (key.empty()) Vestra::Localization::LocalizedLabel::ShowLiteral(label, "");
+    else Vestra::Localization::LocalizedLabel::Show(label, key);
     return label;
 }
 
 Engine::Button& MakeButton(Engine::Runtime& rt, Engine::GameObject& parent, const std::string& name,
-                           const std::string& text, Engine::Vector2 position, Engine::Vector2 size = {700, 120}) {
+                           const std::string& key, Engine::Vector2 position, Engine::Vector2 size = {700, 120}) {
     Engine::GameObject& g = Element(rt, name, parent, position, size);
     g.AddComponent<Engine::Image>().m_Color = Engine::Color(0.93f, 0.93f, 0.93f);
     auto& button = g.AddComponent<Engine::Button>();
-    Label(rt, g, text);
+    Label(rt, g, key);
     return button;
 }
 }  // namespace
@@ -73,16 +76,17 @@ Engine::GameObject& BuildCheatMenu(Engine::Runtime& rt, Engine::GameObject* pare
     Engine::GameObject& dropdownObject = Element(rt, "LevelDropdown", column, {0, -200}, {1000, 120});
     auto& dropdown = dropdownObject.AddComponent<LevelDropdown>();
     dropdown.m_Options = {"None"};
-    dropdown.m_CaptionText = Label(rt, dropdownObject, "None");
+    dropdown.m_FirstOptionKey = "cheat_level_none";
+    dropdown.m_CaptionText = Label(rt, dropdownObject, dropdown.m_FirstOptionKey);
     dropdown.m_CaptionText->m_Color = Engine::Color::White();
-    dropdown.m_PreviousButton = MakeButton(rt, dropdownObject, "Previous", "<", {-440, 0}, {120, 120});
-    dropdown.m_NextButton = MakeButton(rt, dropdownObject, "Next", ">", {440, 0}, {120, 120});
+    dropdown.m_PreviousButton = MakeButton(rt, dropdownObject, "Previous", "cheat_previous", {-440, 0}, {120, 120});
+    dropdown.m_NextButton = MakeButton(rt, dropdownObject, "Next", "cheat_next", {440, 0}, {120, 120});
     ui.m_LevelDropdown = dropdown;
 
-    ui.m_OverrideButton = MakeButton(rt, column, "OverrideLevel", "Override level", {0, -380});
-    ui.m_ResetButton = MakeButton(rt, column, "ResetOverrideLevel", "Reset override", {0, -540});
-    ui.m_ClearButton = MakeButton(rt, column, "ClearPreferences", "Clear preferences", {0, -700});
-    ui.m_CloseButton = MakeButton(rt, column, "Close", "Close", {0, -880});
+    ui.m_OverrideButton = MakeButton(rt, column, "OverrideLevel", "cheat_override_level", {0, -380});
+    ui.m_ResetButton = MakeButton(rt, column, "ResetOverrideLevel", "cheat_reset_override", {0, -540});
+    ui.m_ClearButton = MakeButton(rt, column, "ClearPreferences", "cheat_clear_preferences", {0, -700});
+    ui.m_CloseButton = MakeButton(rt, column, "Close", "cheat_close", {0, -880});
     return root;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/services/StorageService.h"
 #include "engine/ui/Button.h"
 #include "foundation/Constants.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -75,14 +76,14 @@ void CheatMenuUI::OnDisable() {
     m_ValueChanged.Unsubscribe();
 }
 
-void CheatMenuUI::ShowMessage(const std::string& message) {
-    if (m_EventLogger) m_EventLogger->m_Text = message;
+void CheatMenuUI::ShowMessage(std::string_view key, std::vector<std::string> parameters) {
+    if (m_EventLogger) Vestra::Localization::LocalizedLabel::Show(*m_EventLogger, key, std::move(parameters));
 }
 
 void CheatMenuUI::OverrideLevel() {
     const int index = m_LevelDropdown ? m_LevelDropdown->Value() : 0;
     if (index <= 0 || index > static_cast<int>(m_LevelConfigs.size())) {
-        ShowMessage("Select a level to override");
+        ShowMessage("cheat_select_level");
         return;
     }
     const std::string& name = m_LevelConfigs[static_cast<size_t>(index - 1)]->Name();
@@ -90,7 +91,7 @@ void CheatMenuUI::OverrideLevel() {
         prefs->SetString(Constants::KEY_OVERRIDE_LEVEL_STRING, name);
         prefs->Save();
     }
-    ShowMessage("Set an override for level - " + name);
+    ShowMessage("cheat_override_set", {name});
 }
 
 void CheatMenuUI::ResetOverrideLevel() {
@@ -105,7 +106,7 @@ void CheatMenuUI::ClearPreferences() {
         for (const char* key : kClearedKeys) prefs->DeleteKey(key);
         prefs->Save();
     }
-    ShowMessage("Preferences cleared!");
+    ShowMessage("cheat_preferences_cleared");
 }
 
 void CheatMenuUI::OnDropDownValueChange(int /*index*/) {}

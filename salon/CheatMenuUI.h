@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -45,7 +47,8 @@ public:
 
 private:
     Engine::Preferences* Preferences() const;
-    void ShowMessage(const std::string& message);
+    // The message of `key` under the menu's title.
+    void ShowMessage(std::string_view key, std::vector<std::string> parameters = {});
 
     Engine::Subscription m_Override, m_Reset, m_Clear, m_ValueChanged;
 };

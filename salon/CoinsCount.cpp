@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "foundation/GameController.h"
+#include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -15,7 +17,9 @@ std::string CoinsCount::CoinText(const int* coins) {
 }
 
 void CoinsCount::Show(const int* coins) {
-    if (m_CoinText) m_CoinText->m_Text = CoinText(coins);
+    if (!m_CoinText) return;
+    if (coins) CoinCountLabel::ShowOneDecimal(*m_CoinText, *coins);
+    else Vestra::Localization::LocalizedLabel::ShowLiteral(*m_CoinText, CoinText(coins));
 }
 
 void CoinsCount::OnEnable() {

@@ -9,6 +9,8 @@
 #include "idle_arcade/CurrencyManager.h"
 #include "salon/CurrencyItem.h"
 #include "salon/ObjectPool.h"
+#include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -30,7 +32,8 @@ void CurrencyMover::Start() {
             if (coin && !coin->GetComponent<CurrencyItem>()) coin->AddComponent<CurrencyItem>();
         // The plain number at first; the short form from the first change on.
         if (config.CurrencyCountText && m_CurrencyManager)
-            config.CurrencyCountText->m_Text = std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency));
+            Vestra::Localization::LocalizedLabel::ShowLiteral(
+                *config.CurrencyCountText, std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency)));
     }
     if (!m_CurrencyManager) return;
     m_CurrencyManager->RegisterMover(*this, m_CoinPanel.Get());
@@ -65,7 +68,7 @@ void CurrencyMover::UpdateCurrencyText(Currency currency, int count) {
         return;
     }
     if (config->CurrencyCountText)
-        config->CurrencyCountText->m_Text = Constants::GetCointCountAsString(static_cast<float>(count));
+        CoinCountLabel::Show(*config->CurrencyCountText, static_cast<float>(count));
 }
 
 Engine::GameObject* CurrencyMover::GetFreeObject(Currency currency) {

@@ -1,6 +1,7 @@
 #include "salon/LevelDropdown.h"
 
 #include "engine/ui/Button.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -50,7 +51,9 @@ void LevelDropdown::AddOptions(const std::vector<std::string>& options) {
 }
 
 void LevelDropdown::RefreshShownValue() {
-    if (m_CaptionText) m_CaptionText->m_Text = SelectedText();
+    if (!m_CaptionText) return;
+    if (m_Value == 0 && !m_FirstOptionKey.empty()) Vestra::Localization::LocalizedLabel::Show(*m_CaptionText, m_FirstOptionKey);
+    else Vestra::Localization::LocalizedLabel::ShowLiteral(*m_CaptionText, SelectedText());
 }
 
 }  // namespace Tarvo::Tech

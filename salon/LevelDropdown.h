@@ -15,6 +15,8 @@ namespace Tarvo::Tech {
 class LevelDropdown : public Engine::Component {
 public:
     std::vector<std::string> m_Options;
+    // When set, the first option (no level) shows this key's text instead of its own.
+    std::string m_FirstOptionKey;
     int m_Value = 0;
     Engine::Ref<Engine::Text> m_CaptionText;
     Engine::Ref<Engine::Button> m_PreviousButton;

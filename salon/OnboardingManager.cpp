@@ -12,6 +12,7 @@
 #include "idle_arcade/CurrencyManager.h"
 #include "salon/OnboardingInteraction.h"
 #include "screens/CanvasManager.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -94,7 +95,11 @@ void OnboardingManager::RefreshPanel() {
         const bool shown = !underStartScreen && (IsFinished() ? !m_LateHint.empty() : (m_CanPoint || panel->ActiveSelf()));
         if (panel->ActiveSelf() != shown) panel->SetActive(shown);
     }
-    if (Engine::Text* label = m_HintLabel.Get()) label->m_Text = CurrentHint();
+    if (Engine::Text* label = m_HintLabel.Get()) {
+        const std::string hint = CurrentHint();
+        if (hint.empty()) Vestra::Localization::LocalizedLabel::ShowLiteral(*label, "");
+        else Vestra::Localization::LocalizedLabel::Show(*label, hint);
+    }
 }
 
 bool OnboardingManager::WaitsFor(CustomOnboardingTypes type) const {

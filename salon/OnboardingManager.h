@@ -46,7 +46,7 @@ public:
     Engine::Ref<Engine::Text> m_HintLabel;
     std::vector<Engine::Ref<Engine::GameObject>> m_OnboardingInteractions;
     Engine::Ref<::Tarvo::Tech::DBManager> m_DBManager;  // taken from TarvoSDK at creation when unset
-    // Said once, after the tutorial, when the second upgrade building opens.
+    // The key of what is said once, after the tutorial, when the second upgrade building opens.
     std::string m_SecondBuildingHint;
     float m_LateHintSeconds = 6;
 
@@ -64,8 +64,8 @@ public:
     bool IsFinished() const;
     // The event has already resumed the tutorial once (its preferences key is written).
     bool HasHappened(CustomOnboardingTypes type) const;
-    // What the overlay says now: the current step's hint, or while the tutorial waits the hint of
-    // the step that started the wait; empty once finished.
+    // The key of what the overlay says now: the current step's hint, or while the tutorial waits
+    // the hint of the step that started the wait; empty once finished.
     std::string CurrentHint() const;
 
     void Awake() override;

@@ -29,6 +29,7 @@
 #include "salon/SoundManager.h"
 #include "salon/TimeManager.h"
 #include "salon/VolumeController.h"
+#include "salon/LanguageToggle.h"
 
 namespace Engine {
 
@@ -128,6 +129,7 @@ void RegisterPlayState(Engine::ComponentRegistry& registry) {
     registry.Register<SettingsHandler>("SettingsHandler");
     registry.Register<HaptikController>("HaptikController");
     registry.Register<VolumeController>("VolumeController");
+    registry.Register<LanguageToggle>("LanguageToggle").Field("m_NameText", &LanguageToggle::m_NameText);
     registry.Register<TimeManager>("TimeManager").Field("m_HoldObject", &TimeManager::m_HoldObject);
     registry.Register<CheatMenuSystem>("CheatMenuSystem")
         .Field("m_CheatCanvas", &CheatMenuSystem::m_CheatCanvas)
@@ -142,6 +144,7 @@ void RegisterPlayState(Engine::ComponentRegistry& registry) {
         .Field("m_CloseButton", &CheatMenuUI::m_CloseButton);
     registry.Register<LevelDropdown>("LevelDropdown")
         .Field("m_Options", &LevelDropdown::m_Options)
+        .Field("m_FirstOptionKey", &LevelDropdown::m_FirstOptionKey)
         .Field("m_Value", &LevelDropdown::m_Value)
         .Field("m_CaptionText", &LevelDropdown::m_CaptionText)
         .Field("m_PreviousButton", &LevelDropdown::m_PreviousButton)

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "screens/LevelNumber.h"
+#include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -11,7 +12,8 @@ void Appreciation::Awake() {
 }
 
 void Appreciation::OnEnable() {
-    if (Engine::Text* text = m_TextMesh.Get()) text->m_Text = PickWord(CurrentLevelNumber(GetRuntime()));
+    if (Engine::Text* text = m_TextMesh.Get())
+        Vestra::Localization::LocalizedLabel::Show(*text, PickWord(CurrentLevelNumber(GetRuntime())));
 }
 
 std::string Appreciation::PickWord(int levelNumber) {

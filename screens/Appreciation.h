@@ -8,21 +8,22 @@
 
 namespace Tarvo::Tech {
 
-// The praise word of the success screen, picked each time it is shown.
+// The praise word of the success screen, picked each time it is shown; words are keys.
 class Appreciation : public Engine::Component {
 public:
-    static constexpr const char* kEarlyLevelPraise = "AMAZING!";
+    static constexpr const char* kEarlyLevelPraise = "appreciation_amazing";
     // Levels up to this one always get the same praise.
     static constexpr int kLastEarlyLevel = 2;
 
     Engine::Ref<Engine::Text> m_TextMesh;  // the text on this object when unset
-    std::vector<std::string> m_Appreciations{"AWESOME!", "YOU ROCK!", "INCREDIBLE!", "WOW!",
-                                             "ON A ROLL!", "SWEET!", "CLEANED!", "AMAZING!"};
+    std::vector<std::string> m_Appreciations{"appreciation_awesome",  "appreciation_you_rock", "appreciation_incredible",
+                                             "appreciation_wow",      "appreciation_on_a_roll", "appreciation_sweet",
+                                             "appreciation_cleaned",  "appreciation_amazing"};
 
     void Awake() override;
     void OnEnable() override;
 
-    // The word for this level: a random one after the early levels.
+    // The key of the word for this level: a random one after the early levels.
     std::string PickWord(int levelNumber);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "localization/LocalizedLabel.h"
 #include "screens/LevelNumber.h"
 
 namespace Tarvo::Tech {
@@ -13,7 +14,10 @@ void LevelNumberGUI::Start() {
         Engine::Log::Error("LevelNumberGUI '{}': no Text on the object and m_Text is unset", GetGameObject().Name());
         return;
     }
-    m_Text->m_Text = Fill(m_Text->m_Text, CurrentLevelNumber(GetRuntime()));
+    const int level = CurrentLevelNumber(GetRuntime());
+    auto* label = m_Text->GetGameObject().GetComponent<Vestra::Localization::LocalizedLabel>();
+    if (label && !label->m_UseNonLocalizedText) label->SetParameterValue(0, std::to_string(level));
+    else m_Text->m_Text = Fill(m_Text->m_Text, level);
 }
 
 std::string LevelNumberGUI::Fill(std::string text, int levelNumber) {

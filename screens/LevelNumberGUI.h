@@ -7,7 +7,8 @@
 
 namespace Tarvo::Tech {
 
-// A label whose "#" marks become the current level number when the scene starts.
+// A label that shows the current level number when the scene starts: as the first parameter of
+// the localized label on its text, or in place of the "#" marks of a text without one.
 class LevelNumberGUI : public Engine::Component {
 public:
     Engine::Ref<Engine::Text> m_Text;  // the text on this object when unset
