@@ -114,3 +114,13 @@ TEST(HeadlessRunner, ContentThatFailsToLoadWhilePlayingEndsTheRunWithItsError) {
         fs::remove_all(root);
     }
 }
+
+// An unknown --language stops before play and names the configured languages.
+TEST(HeadlessRunner, AnUnknownLanguageListsTheConfiguredOnesAndFails) {
+    Result r = RunSalon("--headless --quiet --seconds 1 --language Klingon --data-dir " + TempDir("language"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Klingon"), std::string::npos) << r.output;
+    for (const char* name : {"English", "Arabic", "Spanish", "Turkish"})
+        EXPECT_NE(r.output.find(name), std::string::npos) << name << " is not listed: " << r.output;
+    EXPECT_EQ(r.output.find("frames="), std::string::npos) << "it played: " << r.output;
+}

@@ -11,6 +11,7 @@
 #include "idle_arcade/IdleArcadeComponents.h"
 #include "idle_arcade/UpgradeComponents.h"
 #include "idle_arcade/UpgradePanelComponents.h"
+#include "localization/LocalizationComponents.h"
 #include "monetisation/MonetisationComponents.h"
 #include "publisher_sdk/PublisherSdkComponents.h"
 #include "screens/ScreensComponents.h"
@@ -21,6 +22,7 @@ inline void RegisterKindsUpToIdleArcade(Engine::ComponentRegistry& registry) {
     Engine::RegisterUIComponents(registry);
     Engine::RegisterServiceComponents(registry);
     Tarvo::Tech::RegisterRegistryComponents(registry);
+    Vestra::Localization::RegisterLocalizationComponents(registry);
     Tarvo::Tech::RegisterFoundationComponents(registry);
     Tarvo::Tech::RegisterMonetisationComponents(registry);
     Quillon::HyperCasual::RegisterPublisherSdkComponents(registry);

@@ -83,7 +83,7 @@ TEST_F(MapBuilderTest, ZoneItemsAreNumberedAcrossTilesAndPricedByTheirConfig) {
     EXPECT_EQ(priced.UnlockUI->Text(), "30");
     // A free pad says so instead of a price of nothing, without the coin beside it.
     IZoneItem& free = *maker.TileNumber(3)->ZoneItems[1];
-    EXPECT_EQ(free.UnlockUI->Text(), "FREE");
+    EXPECT_EQ(free.UnlockUI->Text(), Tarvo::Tech::IdleArcade::UnlockUI::kFreeKey);
     if (free.UnlockUI->CoinIcon) {
         EXPECT_FALSE(free.UnlockUI->CoinIcon->ActiveSelf());
         EXPECT_TRUE(priced.UnlockUI->CoinIcon->ActiveSelf());

@@ -36,6 +36,7 @@
 #include "idle_arcade/MapManager.h"
 #include "idle_arcade/MapTile.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
+#include "localization/LocalizationComponents.h"
 
 namespace MapTesting {
 
@@ -159,6 +160,7 @@ public:
         Engine::RegisterNavigationComponents(rt.Components());
         Engine::RegisterUIComponents(rt.Components());
         RegisterRegistryComponents(rt.Components());
+        Vestra::Localization::RegisterLocalizationComponents(rt.Components());
         RegisterIdleArcadeComponents(rt.Components());
 
         Engine::GameObject& sdk = rt.CreateGameObject("TarvoSDK");

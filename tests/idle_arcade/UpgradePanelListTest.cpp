@@ -9,6 +9,7 @@
 #include "idle_arcade/UpgradeItemUI.h"
 #include "idle_arcade/UpgradePanelManager.h"
 #include "tests/idle_arcade/UpgradePanelWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace PanelTesting {
 namespace {
@@ -63,7 +64,7 @@ protected:
         return panel;
     }
     UpgradeItemUI& Row(std::vector<Engine::Ref<UpgradeItemUI>>& rows, size_t i) { return *rows.at(i); }
-    std::string Text(const Engine::Ref<Engine::Text>& t) { return t ? t->m_Text : "<none>"; }
+    std::string Text(const Engine::Ref<Engine::Text>& t) { return t ? Fixtures::LabelText(*t) : "<none>"; }
 
     Fixtures::TempDir m_Data{"panel-list"};
     std::unique_ptr<PanelWorld> w = std::make_unique<PanelWorld>(OnData(m_Data.Path()));
@@ -77,7 +78,7 @@ TEST_F(UpgradePanelListTest, TheSingleTabPanelSellsForCoinsAtABalanceEqualToTheP
     UpgradeItemUI& cashier = Row(panel.m_ItemsInPanel, 1);
     EXPECT_EQ(Text(stylist.ItemTitle), "Stylist");
     EXPECT_EQ(stylist.IconPlaceholder->m_Sprite, "icon-stylist");
-    EXPECT_EQ(Text(stylist.ItemLevelPlaceholder), "Level 1");
+    EXPECT_EQ(Text(stylist.ItemLevelPlaceholder), "panel_level(1)");
     EXPECT_EQ(Text(cashier.CoinTextPlaceholder), "50");
     EXPECT_FLOAT_EQ(stylist.TransitionScale.Delay, 0.2f);
     EXPECT_FLOAT_EQ(cashier.TransitionScale.Delay, 0.3f);
@@ -89,8 +90,8 @@ TEST_F(UpgradePanelListTest, TheSingleTabPanelSellsForCoinsAtABalanceEqualToTheP
     cashier.CoinButton->Press();
     EXPECT_EQ(w->Level(Upgradable::CASHIER), 2);
     EXPECT_EQ(w->Balance(), 0);
-    EXPECT_EQ(Text(cashier.ItemLevelPlaceholder), "Level 2");
-    EXPECT_EQ(Text(cashier.CoinTextPlaceholder), "MAX");
+    EXPECT_EQ(Text(cashier.ItemLevelPlaceholder), "panel_level(2)");
+    EXPECT_EQ(Text(cashier.CoinTextPlaceholder), "panel_max");
     EXPECT_FALSE(cashier.ButtonStatus());
     EXPECT_FALSE(stylist.ButtonStatus()) << "every row follows the lower balance";
     ASSERT_EQ(w->Journal().Count("upgrade_bought"), 1);

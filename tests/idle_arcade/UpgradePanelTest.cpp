@@ -4,6 +4,7 @@
 
 #include "idle_arcade/UpgradePurchase.h"
 #include "tests/idle_arcade/UpgradePanelWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace PanelTesting {
 namespace {
@@ -19,7 +20,7 @@ protected:
         w.Panel().ShowPopup();
         w.Fx().Step();
     }
-    std::string Text(const Engine::Ref<Engine::Text>& t) { return t ? t->m_Text : "<none>"; }
+    std::string Text(const Engine::Ref<Engine::Text>& t) { return t ? Fixtures::LabelText(*t) : "<none>"; }
     void Buy(size_t item, int times) {
         for (int i = 0; i < times; ++i) w.Brain().HandleUpgrade(w.Item(0, item));
     }
@@ -39,10 +40,10 @@ TEST_F(UpgradePanelTest, ALevelsTabAdvancesWhenEveryItemHasUsedItsPurchases) {
     EXPECT_TRUE(tab.SupportLevels);
     EXPECT_FLOAT_EQ(tab.Progress, 0.f);
     EXPECT_EQ(tab.MinPanelLevel, 1);
-    EXPECT_EQ(Text(page.m_MinLevelTM), "LVL 1");
-    EXPECT_EQ(Text(page.m_MaxLevelTM), "LVL 2");
-    EXPECT_EQ(Text(a.MinLevelTM), "LVL 1");
-    EXPECT_EQ(Text(a.MaxLevelTM), "LVL 2");
+    EXPECT_EQ(Text(page.m_MinLevelTM), "panel_level_short(1)");
+    EXPECT_EQ(Text(page.m_MaxLevelTM), "panel_level_short(2)");
+    EXPECT_EQ(Text(a.MinLevelTM), "panel_level_short(1)");
+    EXPECT_EQ(Text(a.MaxLevelTM), "panel_level_short(2)");
     EXPECT_EQ(Text(a.CostTM), "10");
     EXPECT_EQ(a.IconImage->m_Sprite, "a1");
     EXPECT_EQ(b.IconImage->m_Sprite, "b") << "a static item keeps its icon";
@@ -69,22 +70,22 @@ TEST_F(UpgradePanelTest, ALevelsTabAdvancesWhenEveryItemHasUsedItsPurchases) {
     EXPECT_EQ(tab.MinPanelLevel, 2);
     EXPECT_TRUE(CoinLive(a) && CoinLive(b)) << "both items are buyable at panel level 2";
     EXPECT_FLOAT_EQ(b.BarProgress(), 1.f) << "the completing purchase fills the item's bar at once";
-    EXPECT_EQ(Text(b.MinLevelTM), "LVL 1");
+    EXPECT_EQ(Text(b.MinLevelTM), "panel_level_short(1)");
     w.Seconds(0.5f);
     EXPECT_GT(page.PanelProgress(), 0.5f) << "the panel bar fills towards the next level";
     w.Seconds(0.7f);
     EXPECT_FLOAT_EQ(page.PanelProgress(), 0.f) << "and starts again once full";
     for (TabPanelItemUI* item : {&a, &b}) {
-        EXPECT_EQ(Text(item->MinLevelTM), "LVL 2");
-        EXPECT_EQ(Text(item->MaxLevelTM), "LVL 3");
+        EXPECT_EQ(Text(item->MinLevelTM), "panel_level_short(2)");
+        EXPECT_EQ(Text(item->MaxLevelTM), "panel_level_short(3)");
         EXPECT_FLOAT_EQ(item->BarProgress(), 0.f);
     }
     EXPECT_EQ(a.IconImage->m_Sprite, "a1") << "level 4 wraps round a list of three pictures";
-    EXPECT_EQ(Text(page.m_MinLevelTM), "LVL 1") << "the panel's labels wait for the next opening";
+    EXPECT_EQ(Text(page.m_MinLevelTM), "panel_level_short(1)") << "the panel's labels wait for the next opening";
     w.Panel().HidePopup();
     w.Panel().ShowPopup();
-    EXPECT_EQ(Text(page.m_MinLevelTM), "LVL 2");
-    EXPECT_EQ(Text(page.m_MaxLevelTM), "LVL 3");
+    EXPECT_EQ(Text(page.m_MinLevelTM), "panel_level_short(2)");
+    EXPECT_EQ(Text(page.m_MaxLevelTM), "panel_level_short(3)");
 
     ASSERT_EQ(w.Journal().Count("upgrade_bought"), 6);
     EXPECT_EQ(w.LastEntry("upgrade_bought"),
@@ -110,8 +111,8 @@ TEST_F(UpgradePanelTest, EachItemOffersExactlyOneButton) {
         {"levels tab, balance below the price", 0, 0, A, 0, 3, Offer::Rewarded, "10"},
         {"plain tab, balance above the price", 1, 0, Upgradable::CASHIER, 0, 51, Offer::Coins, "50"},
         {"plain tab, balance equal to the price", 1, 0, Upgradable::CASHIER, 0, 50, Offer::Rewarded, "50"},
-        {"plain tab at the maximum level", 1, 0, Upgradable::CASHIER, 1, 5000, Offer::Complete, "MAX"},
-        {"levels tab at the maximum level", 0, 0, A, 9, 5000, Offer::Complete, "MAX"},
+        {"plain tab at the maximum level", 1, 0, Upgradable::CASHIER, 1, 5000, Offer::Complete, "panel_max"},
+        {"levels tab at the maximum level", 0, 0, A, 9, 5000, Offer::Complete, "panel_max"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,11 +143,11 @@ TEST_F(UpgradePanelTest, AGreyedButtonSaysWhyAndTheAdvertShowsOnlyWhileOneIsRead
         bool coinIcon;
     };
     const Case cases[] = {
-        {"affordable", 0, 11, false, Offer::Coins, "UPGRADE", true},
-        {"too few coins, an advert ready", 0, 10, true, Offer::Rewarded, "UPGRADE", true},
-        {"too few coins, no advert ready", 0, 10, false, Offer::Coins, "TOO FEW COINS", true},
-        {"capped for panel level 1", 3, 1000, true, Offer::Coins, "LVL 1 CAP", true},
-        {"at the maximum", 9, 5000, true, Offer::Complete, "UPGRADE", false},
+        {"affordable", 0, 11, false, Offer::Coins, "panel_upgrade", true},
+        {"too few coins, an advert ready", 0, 10, true, Offer::Rewarded, "panel_upgrade", true},
+        {"too few coins, no advert ready", 0, 10, false, Offer::Coins, "panel_too_few_coins", true},
+        {"capped for panel level 1", 3, 1000, true, Offer::Coins, "panel_level_cap(1)", true},
+        {"at the maximum", 9, 5000, true, Offer::Complete, "panel_upgrade", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,11 +161,11 @@ TEST_F(UpgradePanelTest, AGreyedButtonSaysWhyAndTheAdvertShowsOnlyWhileOneIsRead
         EXPECT_EQ(a.ShownOffer(), c.offer);
         if (c.offer == Offer::Coins) {
             EXPECT_EQ(Text(a.CoinButtonLabel), c.coinLabel);
-            EXPECT_EQ(a.CoinButton->m_Interactable, std::string(c.coinLabel) == "UPGRADE");
+            EXPECT_EQ(a.CoinButton->m_Interactable, std::string(c.coinLabel) == "panel_upgrade");
         }
         EXPECT_EQ(a.CostIcon->GetGameObject().ActiveSelf(), c.coinIcon);
         if (c.boughtA == 0 || !c.coinIcon) {
-            EXPECT_EQ(Text(a.CostTM), c.coinIcon ? "10" : "MAX");
+            EXPECT_EQ(Text(a.CostTM), c.coinIcon ? "10" : "panel_max");
         }
     }
 
@@ -173,7 +174,7 @@ TEST_F(UpgradePanelTest, AGreyedButtonSaysWhyAndTheAdvertShowsOnlyWhileOneIsRead
     w.Fx().Step();
     TabPanelItemUI& a = w.Item(0, 0);
     EXPECT_EQ(a.ShownOffer(), Offer::Coins) << "the advert was used up while the panel is open";
-    EXPECT_EQ(Text(a.CoinButtonLabel), "TOO FEW COINS");
+    EXPECT_EQ(Text(a.CoinButtonLabel), "panel_too_few_coins");
     w.Ads().m_RewardedReady = true;
     w.Fx().Step();
     EXPECT_EQ(a.ShownOffer(), Offer::Rewarded) << "a new advert has loaded";

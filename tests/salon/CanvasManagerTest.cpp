@@ -10,6 +10,7 @@
 #include "screens/CanvasEntity.h"
 #include "screens/CanvasManager.h"
 #include "tests/screens/ScreensTestWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
             if (ref->GetGameObject().ActiveInHierarchy()) shown.push_back(ref->GetCanvasType());
         return shown;
     }
-    std::string TextOf(const char* objectName) { return world.fx.Get<Engine::Text>(objectName)->m_Text; }
+    std::string TextOf(const char* objectName) { return Fixtures::LabelText(*world.fx.Get<Engine::Text>(objectName)); }
     void Press(const char* objectName) {
         std::vector<Engine::Button*> buttons;
         world.fx.Find(objectName)->GetComponentsInChildren(buttons);
@@ -138,7 +139,7 @@ TEST_F(CanvasManagerTest, TheSuccessScreenShowsItsCoinsAndPraisesEarlyLevelsWith
         EXPECT_EQ(TextOf("Coin Value"), "340");
         const std::string word = TextOf("Appreciation");
         if (c.alwaysAmazing) {
-            EXPECT_EQ(word, "AMAZING!");
+            EXPECT_EQ(word, Appreciation::kEarlyLevelPraise);
         } else {
             EXPECT_NE(std::find(praise.m_Appreciations.begin(), praise.m_Appreciations.end(), word),
                       praise.m_Appreciations.end())

@@ -14,6 +14,7 @@
 #include "salon/CurrencyMover.h"
 #include "salon/ObjectPool.h"
 #include "tests/salon/SalonRun.h"
+#include "tests/screens/LabelText.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ TEST_F(Money, LabelShowsThePlainBalanceAtStartAndTheShortFormAfterAChange) {
     SalonRun run(dirs.data.Path(), dirs.content.Path());
     Display display = AddDisplay(run.Runtime());
     run.Runtime().Step();
-    EXPECT_EQ(display.label->m_Text, "1234");
+    EXPECT_EQ(Fixtures::LabelText(*display.label), "1234");
     run.Manager<CurrencyManager>().IncrementCurrencyCountBy(Currency::COINS, 765);
-    EXPECT_EQ(display.label->m_Text, "1.9K") << "the salon label cuts, it does not round";
+    EXPECT_EQ(Fixtures::LabelText(*display.label), "number_thousands_decimal(1, 9)") << "the salon label cuts, it does not round";
 }
 
 TEST_F(Money, CoinsCountRoundsToTheNearestTenth) {
@@ -125,16 +126,16 @@ TEST_F(Money, CoinsCountFollowsTheGameManagersCoinCount) {
     auto& count = labelObject.AddComponent<CoinsCount>();
     count.m_CoinText = label;
     run.Runtime().Step();
-    EXPECT_EQ(label.m_Text, "<50>") << "no game manager yet";
+    EXPECT_EQ(Fixtures::LabelText(label), "<50>") << "no game manager yet";
 
     GameController::Instance()->SetCoinCount(1500);
     labelObject.SetActive(false);
     labelObject.SetActive(true);
     GameController::Instance()->SetCoinCount(1999999);
-    EXPECT_EQ(label.m_Text, "2.0M");
+    EXPECT_EQ(Fixtures::LabelText(label), "number_millions_decimal(2, 0)");
     labelObject.SetActive(false);
     GameController::Instance()->SetCoinCount(5);
-    EXPECT_EQ(label.m_Text, "2.0M") << "a disabled label does not listen";
+    EXPECT_EQ(Fixtures::LabelText(label), "number_millions_decimal(2, 0)") << "a disabled label does not listen";
 }
 
 TEST_F(Money, DevelopmentKeysDoNothingUnlessTurnedOn) {

@@ -13,6 +13,7 @@
 #include "salon/OnboardingInteraction.h"
 #include "salon/OnboardingManager.h"
 #include "tests/salon/PlayerFloor.h"
+#include "tests/screens/LabelText.h"
 
 namespace {
 
@@ -157,13 +158,13 @@ TEST_F(Onboarding, TheOverlayNamesTheStepKeepsTheWordsOfAWaitAndGoesWhenTheTutor
         {"past the last step the overlay goes", 2, false, ""},
     };
     EXPECT_TRUE(panel.ActiveSelf());
-    EXPECT_EQ(t.hint->m_Text, "hint 0");
+    EXPECT_EQ(Fixtures::LabelText(*t.hint), "hint 0");
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);
         if (m.walkInto < 0) t.Manager().OnboardingCheck(Event::FIRST_COUNTER_INTERACTION);
         else t.WalkInto(m.walkInto);
         EXPECT_EQ(panel.ActiveSelf(), m.shown);
-        EXPECT_EQ(t.hint->m_Text, m.hint);
+        EXPECT_EQ(Fixtures::LabelText(*t.hint), m.hint);
         EXPECT_EQ(t.Manager().CurrentHint(), m.hint);
     }
 }
@@ -244,11 +245,11 @@ TEST_F(Onboarding, TheSecondBuildingOpeningAfterTheTutorialShowsItsHintOnce) {
     EXPECT_FALSE(panel.ActiveSelf());
     t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_2_UNLOCK);
     EXPECT_TRUE(panel.ActiveSelf());
-    EXPECT_EQ(t.hint->m_Text, "desk");
+    EXPECT_EQ(Fixtures::LabelText(*t.hint), "desk");
     EXPECT_EQ(t.Pointed(), -1) << "a hint, no step";
     t.run.RunFor(t.Manager().m_LateHintSeconds + 0.1);
     EXPECT_FALSE(panel.ActiveSelf());
-    EXPECT_EQ(t.hint->m_Text, "");
+    EXPECT_EQ(Fixtures::LabelText(*t.hint), "");
     t.Manager().OnboardingCheck(Event::UPGRADE_BUILDING_2_UNLOCK);
     EXPECT_FALSE(panel.ActiveSelf()) << "said once";
 }

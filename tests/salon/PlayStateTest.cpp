@@ -16,6 +16,7 @@
 #include "salon/HaptikController.h"
 #include "salon/SettingsHandler.h"
 #include "tests/salon/SalonRun.h"
+#include "tests/screens/LabelText.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(PlayState, CheatMenuOverridesAndClearsTheFrameworkPreferences) {
     ASSERT_EQ(ui->m_LevelDropdown->m_Options.size(), 3u) << "the none entry and two levels";
 
     ui->OverrideLevel();
-    EXPECT_EQ(ui->m_EventLogger->m_Text, "Select a level to override");
+    EXPECT_EQ(Fixtures::LabelText(*ui->m_EventLogger), "cheat_select_level");
     EXPECT_FALSE(run.Prefs().HasKey(Constants::KEY_OVERRIDE_LEVEL_STRING));
 
     ui->m_LevelDropdown->m_NextButton->Press();
@@ -276,7 +277,7 @@ TEST_F(PlayState, CheatMenuOverridesAndClearsTheFrameworkPreferences) {
     ui->OverrideLevel();
     const std::string chosen = ui->m_LevelConfigs[1]->Name();
     EXPECT_EQ(run.Prefs().GetString(Constants::KEY_OVERRIDE_LEVEL_STRING), chosen);
-    EXPECT_EQ(ui->m_EventLogger->m_Text, "Set an override for level - " + chosen);
+    EXPECT_EQ(Fixtures::LabelText(*ui->m_EventLogger), "cheat_override_set(" + chosen + ")");
     auto& later = run.Runtime().CreateGameObject("LaterCheats").AddComponent<CheatMenuSystem>();
     later.m_CheatCanvas->SetActive(true);
     run.Runtime().Step();
@@ -286,7 +287,7 @@ TEST_F(PlayState, CheatMenuOverridesAndClearsTheFrameworkPreferences) {
     run.Prefs().SetInt(Constants::KEY_COIN_COUNT, 7);
     run.Manager<CurrencyManager>().SetCurrencyCount(Currency::COINS, 9);
     ui->m_ClearButton->Press();
-    EXPECT_EQ(ui->m_EventLogger->m_Text, "Preferences cleared!");
+    EXPECT_EQ(Fixtures::LabelText(*ui->m_EventLogger), "cheat_preferences_cleared");
     EXPECT_FALSE(run.Prefs().HasKey(Constants::KEY_COIN_COUNT));
     EXPECT_FALSE(run.Prefs().HasKey(Constants::KEY_OVERRIDE_LEVEL_STRING));
     EXPECT_EQ(run.Prefs().GetInt(CurrencyManager::KeyFor(Currency::COINS)), 9) << "the salon's balance stays";

@@ -38,6 +38,7 @@
 #include "salon/SalonComponents.h"
 #include "salon/SoundManager.h"
 #include "salon/TimeManager.h"
+#include "localization/LocalizationComponents.h"
 
 namespace SalonTesting {
 
@@ -54,6 +55,7 @@ public:
                                            settings);
         Engine::Runtime& rt = *m_Runtime;
         Engine::RegisterServiceComponents(rt.Components());
+        Vestra::Localization::RegisterLocalizationComponents(rt.Components());
         RegisterSalonComponents(rt.Components());
 
         Engine::GameObject& sdk = rt.CreateGameObject("TarvoSDK");

@@ -7,6 +7,7 @@
 #include "screens/ProgressBarWidget.h"
 #include "screens/TarvoProgressBar.h"
 #include "ScreensTestWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace {
 
@@ -97,17 +98,20 @@ TEST_F(ProgressBarTest, TheLevelBarShowsNothingWithoutAPositiveDenominator) {
 TEST_F(ProgressBarTest, TheLevelLabelShowsTheSavedLevelForEveryMark) {
     struct Case {
         const char* text;
+        const char* label;  // a localized label's fields, or none
         int level;
         const char* shown;
     };
-    for (Case c : {Case{"LEVEL #", 7, "LEVEL 7"}, Case{"#/#", 12, "12/12"}, Case{"LEVEL", 3, "LEVEL"}}) {
+    for (Case c : {Case{"LEVEL #", nullptr, 7, "LEVEL 7"}, Case{"#/#", nullptr, 12, "12/12"}, Case{"LEVEL", nullptr, 3, "LEVEL"},
+                   Case{"LEVEL #", R"("m_Key": "hud_level", "m_Parameters": ["#"])", 7, "hud_level(7)"}}) {
         SCOPED_TRACE(c.text);
         world.SetLevel(c.level);
+        const std::string label = c.label ? std::string(R"(, {"type": "LocalizedLabel", )") + c.label + "}" : "";
         ASSERT_TRUE(world.fx.Load(std::string(R"({"objects": [{"name": "Label", "components": [
-            {"type": "Text", "m_Text": ")") + c.text + R"("}, {"type": "LevelNumberGUI"}]}]})"))
+            {"type": "Text", "m_Text": ")") + c.text + R"("})" + label + R"(, {"type": "LevelNumberGUI"}]}]})"))
             << world.fx.Error();
         world.fx.Step();
-        EXPECT_EQ(world.fx.Get<Engine::Text>("Label")->m_Text, c.shown);
+        EXPECT_EQ(Fixtures::LabelText(*world.fx.Get<Engine::Text>("Label")), c.shown);
     }
 }
 

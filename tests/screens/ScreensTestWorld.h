@@ -24,6 +24,7 @@
 #include "engine/ui/UISystem.h"
 #include "foundation/RegistryComponents.h"
 #include "foundation/TarvoSDK.h"
+#include "localization/LocalizationComponents.h"
 #include "screens/CameraSwitcher.h"
 #include "screens/CanvasManager.h"
 #include "screens/ScreensComponents.h"
@@ -56,6 +57,7 @@ public:
         Engine::RegisterUIComponents(rt.Components());
         Engine::RegisterServiceComponents(rt.Components());
         Tarvo::Tech::RegisterRegistryComponents(rt.Components());
+        Vestra::Localization::RegisterLocalizationComponents(rt.Components());
         Tarvo::Tech::RegisterScreensComponents(rt.Components());
     }
 
