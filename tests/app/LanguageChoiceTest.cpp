@@ -13,6 +13,7 @@
 #include "localization/LocalizedLabel.h"
 #include "salon/LanguageToggle.h"
 #include "salon/SettingsHandler.h"
+#include "screens/CanvasManager.h"
 
 namespace {
 
@@ -87,9 +88,11 @@ TEST(LanguageChoice, TheSettingsSwitchChangesTheLabelsAtOnce) {
     ASSERT_TRUE(rt->Scenes().LoadSceneNow(1, &error)) << error;
     rt->RunFrames(3);
     ILocalizationService& service = Service(*rt);
-    Engine::Text* play = LabelWithKey(*rt, "start_tap_to_play");
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(Words(play->m_Text), "TAP TO PLAY");
+    Tarvo::Tech::CanvasManager::Instance()->_Handle_Button_Start();  // the settings are on the game's screen
+    rt->RunFrames(2);
+    Engine::Text* level = LabelWithKey(*rt, "hud_level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(Words(level->m_Text), "LEVEL 1");
 
     auto* settings = rt->FindObjectOfType<Tarvo::Tech::SettingsHandler>(true);
     auto* toggle = rt->FindObjectOfType<Tarvo::Tech::LanguageToggle>(true);
@@ -98,8 +101,11 @@ TEST(LanguageChoice, TheSettingsSwitchChangesTheLabelsAtOnce) {
     settings->OnClick();
     ASSERT_TRUE(toggle->GetGameObject().ActiveInHierarchy());
     Engine::Text* name = toggle->m_NameText.Get();
+    Engine::Text* sound = LabelWithKey(*rt, "settings_sound_on");
     ASSERT_NE(name, nullptr);
+    ASSERT_NE(sound, nullptr);
     EXPECT_EQ(name->m_Text, service.ActiveLanguage()->TranslatedName());
+    EXPECT_EQ(Words(sound->m_Text), "SOUND ON");
 
     auto* button = toggle->GetGameObject().GetComponent<Engine::Button>();
     ASSERT_NE(button, nullptr);
@@ -107,8 +113,9 @@ TEST(LanguageChoice, TheSettingsSwitchChangesTheLabelsAtOnce) {
     ASSERT_GE(languages, 4u);
     for (size_t i = 0; i < languages && service.ActiveLanguage()->Name() != "Spanish"; ++i) button->Press();
     ASSERT_EQ(service.ActiveLanguage()->Name(), "Spanish");
-    EXPECT_EQ(Words(play->m_Text), "TOCA PARA JUGAR");
+    EXPECT_EQ(Words(level->m_Text), "NIVEL 1");
+    EXPECT_EQ(Words(sound->m_Text), "SONIDO SÍ");
     EXPECT_EQ(name->m_Text, service.ActiveLanguage()->TranslatedName());
     for (size_t i = 0; i < languages && service.ActiveLanguage()->Name() != "English"; ++i) button->Press();
-    EXPECT_EQ(Words(play->m_Text), "TAP TO PLAY");
+    EXPECT_EQ(Words(level->m_Text), "LEVEL 1");
 }
