@@ -1,6 +1,7 @@
 #include "idle_arcade/UnlockUI.h"
 
 #include <string>
+
 #include "localization/LocalizedLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
@@ -12,11 +13,6 @@ void UnlockUI::SetCost(int32_t coins) {
         else Vestra::Localization::LocalizedLabel::ShowLiteral(*text, std::to_string(coins));
     }
     if (Engine::GameObject* icon = CoinIcon.Get()) icon->SetActive(!free);
-}
-
-const std::string& UnlockUI::Text() const {
-    static const std::string kEmpty;
-    return CoinTMP ? CoinTMP->m_Text : kEmpty;
 }
 
 }  // namespace Tarvo::Tech::IdleArcade

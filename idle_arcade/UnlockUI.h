@@ -17,9 +17,8 @@ public:
     Engine::Ref<Engine::Text> CoinTMP;
     Engine::Ref<Engine::GameObject> CoinIcon;  // may be absent
 
+    // The price, or the free mark for none.
     void SetCost(int32_t coins);
-    // The shown text; empty without a label.
-    const std::string& Text() const;
 };
 
 }  // namespace Tarvo::Tech::IdleArcade

@@ -5,6 +5,7 @@
 #include "idle_arcade/IZoneItem.h"
 #include "idle_arcade/UnlockUI.h"
 #include "tests/idle_arcade/MapTestWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace MapTesting {
 namespace {
@@ -80,10 +81,10 @@ TEST_F(MapBuilderTest, ZoneItemsAreNumberedAcrossTilesAndPricedByTheirConfig) {
     EXPECT_EQ(Ids(maker.TileNumber(5)->ZoneItems), (std::vector<int>{2, 3}));
     IZoneItem& priced = *maker.TileNumber(5)->ZoneItems[0];
     EXPECT_EQ(priced.UnlockTrigger->BaseUnlockCost, 30);
-    EXPECT_EQ(priced.UnlockUI->Text(), "30");
+    EXPECT_EQ(Fixtures::LabelText(*priced.UnlockUI->CoinTMP), "30");
     // A free pad says so instead of a price of nothing, without the coin beside it.
     IZoneItem& free = *maker.TileNumber(3)->ZoneItems[1];
-    EXPECT_EQ(free.UnlockUI->Text(), Tarvo::Tech::IdleArcade::UnlockUI::kFreeKey);
+    EXPECT_EQ(Fixtures::LabelText(*free.UnlockUI->CoinTMP), Tarvo::Tech::IdleArcade::UnlockUI::kFreeKey);
     if (free.UnlockUI->CoinIcon) {
         EXPECT_FALSE(free.UnlockUI->CoinIcon->ActiveSelf());
         EXPECT_TRUE(priced.UnlockUI->CoinIcon->ActiveSelf());
@@ -109,7 +110,7 @@ TEST_F(MapBuilderTest, UnlockGroupPutsItsTriggerOnTheLeaderAndIsOfferedByItsDepe
     EXPECT_EQ(leader.UnlockUI->GetTransform().LocalPosition(), Engine::Vector3(0, 0.1f, -1));
     EXPECT_EQ(leader.UnlockTrigger->ItemId, 1);
     EXPECT_EQ(leader.UnlockTrigger->BaseUnlockCost, 12);
-    EXPECT_EQ(leader.UnlockUI->Text(), "12");
+    EXPECT_EQ(Fixtures::LabelText(*leader.UnlockUI->CoinTMP), "12");
     ASSERT_EQ(leader.UnlockTrigger->ItemsToUnlock.size(), 2u);
     EXPECT_EQ(leader.UnlockTrigger->ItemsToUnlock[1].Get(), maker.TileNumber(8));
     EXPECT_FALSE(maker.TileNumber(8)->UnlockTrigger);

@@ -9,6 +9,7 @@
 #include "idle_arcade/UnlockUI.h"
 #include "idle_arcade/ZoneCollider.h"
 #include "tests/idle_arcade/MapTestWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace MapTesting {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(MapUnlockTest, PaymentTakesOneCoinAFrameAndWaitsForTheTimerOnTheLastOne) 
             EXPECT_EQ(trigger.m_ReduceCoins, k.collecting);
             EXPECT_EQ(maker.TileNumber(1)->CurrentState(), k.fired ? State::AVAILABLE : State::AVAILABLE_FOR_UNLOCK);
             if (!k.fired) {
-                EXPECT_EQ(trigger.UnlockUI->Text(), std::to_string(k.remaining));
+                EXPECT_EQ(Fixtures::LabelText(*trigger.UnlockUI->CoinTMP), std::to_string(k.remaining));
             }
             // Every coin is recorded at once, without waiting for the player to step off.
             if (k.coins < c.coins) {
@@ -92,7 +93,7 @@ TEST_F(MapUnlockTest, HalfPaidPriceSurvivesARestartAndThePurchaseIsCommitted) {
     MapMaker& again = BuildPair(10);
     MapTileUnlockTrigger& trigger = TriggerOf(again, 1);
     EXPECT_EQ(trigger.RemainingCost(), 7);
-    EXPECT_EQ(trigger.UnlockUI->Text(), "7");
+    EXPECT_EQ(Fixtures::LabelText(*trigger.UnlockUI->CoinTMP), "7");
     EXPECT_EQ(Run().Coins(), 17);
     trigger.StartUnlock();
     Run().Step(7);

@@ -8,6 +8,7 @@
 #include "idle_arcade/SpriteListObject.h"
 #include "idle_arcade/UpgradeZone.h"
 #include "tests/idle_arcade/UpgradePanelWorld.h"
+#include "tests/screens/LabelText.h"
 
 namespace PanelTesting {
 namespace {
@@ -128,11 +129,11 @@ TEST(UpgradePanelConfigTest, TheShippedPanelsSellEveryUpgradeThatChangesPlay) {
             for (size_t i = 0; i < w.Config(t).PanelItems.size(); ++i) {
                 TabPanelItemUI& item = w.Item(t, i);
                 sold.insert(std::string(kUpgradableNames.ToName(item.ThisUpgradable)));
-                EXPECT_FALSE(item.TitleTM->m_Text.empty());
-                EXPECT_FALSE(item.SubTitleTM->m_Text.empty());
+                EXPECT_FALSE(Fixtures::LabelText(*item.TitleTM).empty());
+                EXPECT_FALSE(Fixtures::LabelText(*item.SubTitleTM).empty());
                 const Engine::UIRect row = item.GetGameObject().GetComponent<Engine::RectTransform>()->GetWorldRect();
-                EXPECT_GE(row.y, window.y) << item.TitleTM->m_Text;
-                EXPECT_LE(row.y + row.height, previousBottom + 0.01f) << item.TitleTM->m_Text;
+                EXPECT_GE(row.y, window.y) << Fixtures::LabelText(*item.TitleTM);
+                EXPECT_LE(row.y + row.height, previousBottom + 0.01f) << Fixtures::LabelText(*item.TitleTM);
                 previousBottom = row.y;
                 const Engine::UIRect coin = item.CoinButton->GetGameObject().GetComponent<Engine::RectTransform>()->GetWorldRect();
                 EXPECT_GE(coin.x, window.x);
