@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -41,6 +42,11 @@ float TextLabel::LineSpacing() const {
 int TextLabel::FontSize() const {
     const ::Engine::Text* text = m_Text.Get();
     return text ? text->m_FontSize : 0;
+}
+
+bool TextLabel::Resize() const {
+    const ::Engine::Text* text = m_Text.Get();
+    return text && text->GetGameObject().GetComponentInParent<::Engine::Canvas>();
 }
 
 bool TextLabel::IsActive() const {

@@ -25,7 +25,8 @@ public:
     float MaximumHeight() const override;
     float LineSpacing() const override;
     int FontSize() const override;
-    bool Resize() const override { return true; }
+    // Only a text on a canvas fits its rect: a world text is sized by the view it is seen in.
+    bool Resize() const override;
     bool IsActive() const override;
     bool SupportRichText() const override { return false; }
     bool AlwaysApplyBiDi() const override { return m_AlwaysApplyBiDi; }

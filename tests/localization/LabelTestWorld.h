@@ -17,6 +17,7 @@
 #include "core/TextUtilityUnicode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FixedFontMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -210,8 +211,15 @@ public:
     Engine::FixedFontMetrics& Metrics() { return *m_Metrics; }
 
     // A text element of the label size in a box of that many canvas units.
-    Engine::Text& AddText(Engine::Vector2 box, std::string name = "Label") {
-        Engine::GameObject& object = m_Runtime->CreateGameObject(std::move(name));
+    // On a canvas of one pixel a unit; with `onCanvas` false, a world text.
+    Engine::Text& AddText(Engine::Vector2 box, std::string name = "Label", bool onCanvas = true) {
+        if (onCanvas && !m_Canvas) {
+            Engine::GameObject& root = m_Runtime->CreateGameObject("Canvas");
+            Engine::RectTransform::Require(root);
+            root.AddComponent<Engine::Canvas>().m_ScaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
+            m_Canvas = Engine::RefTo(&root);
+        }
+        Engine::GameObject& object = m_Runtime->CreateGameObject(std::move(name), onCanvas ? m_Canvas.Get() : nullptr);
         Engine::RectTransform::Require(object).m_SizeDelta = box;
         auto& text = object.AddComponent<Engine::Text>();
         text.m_FontSize = kSize;
@@ -222,6 +230,7 @@ public:
 private:
     Fixtures::TempDir m_Data{"labels"};
     std::unique_ptr<Engine::Runtime> m_Runtime;
+    Engine::Ref<Engine::GameObject> m_Canvas;
     std::shared_ptr<Engine::FixedFontMetrics> m_Metrics;
     Vestra::Core* m_Core = nullptr;
     FakeLocalizationService* m_Service = nullptr;

@@ -43,6 +43,20 @@ TEST(LocalizedLabel, ShowsAKeyAndFollowsLanguageMetricsAndBoxChanges) {
     EXPECT_TRUE(label.m_UseNonLocalizedText);
 }
 
+// A world text (no canvas above it) is sized by the view it is seen in: its label neither wraps
+// nor shrinks it to its rect, which is in world units.
+TEST(LocalizedLabel, AWorldTextIsNotFittedToItsRect) {
+    LabelWorld world;
+    world.Service().texts = {{"English", {{"panel_free", "FREE FOR YOU"}}}};
+    Engine::Text& floor = world.AddText({2, 1}, "Price", false);
+    Engine::Text& screen = world.AddText({2, 1}, "Hint");
+    LocalizedLabel::Show(floor, "panel_free");
+    LocalizedLabel::Show(screen, "panel_free");
+    EXPECT_EQ(floor.m_Text, "FREE FOR YOU");
+    EXPECT_FLOAT_EQ(floor.m_FontScale, 1);
+    EXPECT_LT(screen.m_FontScale, 0.1f) << "a text on a canvas is shrunk into its rect";
+}
+
 TEST(LocalizedLabel, WaitsForTheFrameworkThenLaysOutOnTheNextFrame) {
     LabelWorld world(false);
     Engine::Text& text = world.AddText({400, 100});
