@@ -74,8 +74,6 @@ void LocalizedLabel::Push() {
     m_Controller.SetUseLanguageFontForNonLocalized(m_UseLanguageFontForNonLocalized);
 }
 
-::Engine::Vector2 LocalizedLabel::Box() const { return {m_Label.MaximumWidth(), m_Label.MaximumHeight()}; }
-
 void LocalizedLabel::Awake() {
     if (auto* text = GetGameObject().GetComponent<::Engine::Text>()) m_Label.Bind(*text);
     if (auto* ui = GetRuntime().GetSystem<::Engine::UISystem>())
@@ -87,13 +85,13 @@ void LocalizedLabel::OnEnable() {
     Push();
     m_Controller.Initialize(m_Label);
     m_Bound = true;
-    m_LaidOutBox = Box();
+    m_LaidOutBox = m_Label.Box();
     m_Controller.MarkDirty();
 }
 
 void LocalizedLabel::LateUpdate() {
     if (!m_Bound) return;
-    const ::Engine::Vector2 box = Box();
+    const ::Engine::Vector2 box = m_Label.Box();
     if (box.x != m_LaidOutBox.x || box.y != m_LaidOutBox.y) {
         m_LaidOutBox = box;
         m_Controller.MarkDirty();

@@ -63,7 +63,6 @@ public:
 
 private:
     void Push();
-    ::Engine::Vector2 Box() const;
 
     TextLabel m_Label;
     Internal::LocalizedLabelController m_Controller;

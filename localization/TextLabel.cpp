@@ -11,11 +11,6 @@ namespace Vestra::Localization {
 
 namespace {
 const ::Engine::Font kNoFont;
-
-::Engine::Vector2 BoxOf(const ::Engine::Text& text) {
-    const ::Engine::Vector2 screen = ::Engine::UISystem::ScreenSizeOf(text.GetRuntime());
-    return ::Engine::RectTransform::FrameOf(text.GetGameObject(), screen).rect.Size();
-}
 }  // namespace
 
 TextLabel::TextLabel(::Engine::Text& text) : m_Text(::Engine::RefTo(&text)) {}
@@ -24,15 +19,16 @@ void TextLabel::Bind(::Engine::Text& text) { m_Text = ::Engine::RefTo(&text); }
 
 ::Engine::Text* TextLabel::Element() const { return m_Text.Get(); }
 
-float TextLabel::MaximumWidth() const {
+::Engine::Vector2 TextLabel::Box() const {
     const ::Engine::Text* text = m_Text.Get();
-    return text ? BoxOf(*text).x : 0;
+    if (!text) return {};
+    const ::Engine::Vector2 screen = ::Engine::UISystem::ScreenSizeOf(text->GetRuntime());
+    return ::Engine::RectTransform::FrameOf(text->GetGameObject(), screen).rect.Size();
 }
 
-float TextLabel::MaximumHeight() const {
-    const ::Engine::Text* text = m_Text.Get();
-    return text ? BoxOf(*text).y : 0;
-}
+float TextLabel::MaximumWidth() const { return Box().x; }
+
+float TextLabel::MaximumHeight() const { return Box().y; }
 
 float TextLabel::LineSpacing() const {
     const ::Engine::Text* text = m_Text.Get();

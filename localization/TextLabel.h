@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Vector2.h"
 #include "engine/core/Ref.h"
 #include "localization/ILocalizedLabel.h"
 
@@ -20,6 +21,8 @@ public:
 
     void Bind(::Engine::Text& text);
     ::Engine::Text* Element() const;
+    // The rect's width and height in canvas units (zero without an element).
+    ::Engine::Vector2 Box() const;
 
     float MaximumWidth() const override;
     float MaximumHeight() const override;
