@@ -8,6 +8,7 @@
 #include "localization/LocalizationComponents.h"
 #include "localization/LocalizedLabel.h"
 #include "tests/localization/LabelTestWorld.h"
+#include "tests/localization/LocalizationTestWorld.h"
 
 namespace {
 
@@ -128,6 +129,31 @@ TEST(LocalizedLabel, SceneFieldsReadNamesAndRefuseStrangers) {
     auto text = registry.Find("Text")->create();
     registry.Find("Text")->FindField("m_Font")->read(*text, {"Noto Sans Arabic", "DejaVu Sans"}, ctx);
     EXPECT_EQ(static_cast<Engine::Text&>(*text).m_Font, Engine::Font({"Noto Sans Arabic", "DejaVu Sans"}));
+}
+
+}  // namespace
+
+namespace {
+
+// With the real service: a right-to-left text wrapped in two lines is reordered line by line,
+// each line keeping the mark that starts it.
+TEST(LocalizedLabel, WrapsRightToLeftTextIntoLinesInVisualOrder) {
+    LocalizationTest::WorldOptions options;
+    options.node = nlohmann::json{
+        {"forceDefaultLanguage", true},
+        {"defaultLanguage", "Arabic"},
+        {"languages", {LocalizationTest::Lang("English", "en-US"), LocalizationTest::Lang("Arabic", "ar-SA", true)}},
+        {"languageTranslationsCollection", {{"arabic", {{"greeting", "שלום עולם"}}}}}};
+    LocalizationTest::LocalizationWorld world(options);
+    Engine::GameObject& object = world.Runtime().CreateGameObject("Greeting");
+    Engine::RectTransform::Require(object).m_SizeDelta = {60, 100};  // 90 pixels on one line
+    auto& text = object.AddComponent<Engine::Text>();
+    text.m_FontSize = 20;
+    LocalizedLabel::Show(text, "greeting");
+    constexpr char32_t RLM = 0x200F;
+    const std::u32string visual = {0x05DD, 0x05D5, 0x05DC, 0x05E9, RLM, U'\n', 0x05DD, 0x05DC, 0x05D5, 0x05E2, RLM};
+    EXPECT_EQ(text.m_Text, Vestra::TextUtilityUnicode::EncodeUtf8(visual));
+    EXPECT_FLOAT_EQ(text.m_FontScale, 1);
 }
 
 }  // namespace
