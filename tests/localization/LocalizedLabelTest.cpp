@@ -145,7 +145,10 @@ TEST(LocalizedLabel, WrapsRightToLeftTextIntoLinesInVisualOrder) {
         {"languages", {LocalizationTest::Lang("English", "en-US"), LocalizationTest::Lang("Arabic", "ar-SA", true)}},
         {"languageTranslationsCollection", {{"arabic", {{"greeting", "שלום עולם"}}}}}};
     LocalizationTest::LocalizationWorld world(options);
-    Engine::GameObject& object = world.Runtime().CreateGameObject("Greeting");
+    Engine::GameObject& canvas = world.Runtime().CreateGameObject("Canvas");
+    Engine::RectTransform::Require(canvas);
+    canvas.AddComponent<Engine::Canvas>().m_ScaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
+    Engine::GameObject& object = world.Runtime().CreateGameObject("Greeting", &canvas);
     Engine::RectTransform::Require(object).m_SizeDelta = {60, 100};  // 90 pixels on one line
     auto& text = object.AddComponent<Engine::Text>();
     text.m_FontSize = 20;
