@@ -3,6 +3,7 @@
 #include <string>
 
 #include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -10,7 +11,7 @@ void UnlockUI::SetCost(int32_t coins) {
     const bool free = coins <= 0;
     if (Engine::Text* text = CoinTMP.Get()) {
         if (free) Vestra::Localization::LocalizedLabel::Show(*text, kFreeKey);
-        else Vestra::Localization::LocalizedLabel::ShowLiteral(*text, std::to_string(coins));
+        else CoinCountLabel::ShowNumber(*text, std::to_string(coins));
     }
     if (Engine::GameObject* icon = CoinIcon.Get()) icon->SetActive(!free);
 }

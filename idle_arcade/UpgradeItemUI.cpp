@@ -14,6 +14,7 @@
 #include "idle_arcade/UpgradePanelManager.h"
 #include "idle_arcade/UpgradePurchase.h"
 #include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech::IdleArcade {
 
@@ -63,7 +64,7 @@ void UpgradeItemUI::Refresh(int balance) {
         LocalizedLabel::Show(*ItemLevelPlaceholder, kLevelKey,
                              {std::to_string(manager->GetCurrentLevelForUpgradable(Upgradable))});
     if (CoinTextPlaceholder) {
-        if (UpgradePurchase::IsForSale(price)) LocalizedLabel::ShowLiteral(*CoinTextPlaceholder, std::to_string(price));
+        if (UpgradePurchase::IsForSale(price)) CoinCountLabel::ShowNumber(*CoinTextPlaceholder, std::to_string(price));
         else LocalizedLabel::Show(*CoinTextPlaceholder, kMaxKey);
     }
     SetButtonStatus(UpgradePurchase::CanPayAtLeast(price, balance));

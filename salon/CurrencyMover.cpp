@@ -9,7 +9,6 @@
 #include "idle_arcade/CurrencyManager.h"
 #include "salon/CurrencyItem.h"
 #include "salon/ObjectPool.h"
-#include "localization/LocalizedLabel.h"
 #include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech {
@@ -32,8 +31,8 @@ void CurrencyMover::Start() {
             if (coin && !coin->GetComponent<CurrencyItem>()) coin->AddComponent<CurrencyItem>();
         // The plain number at first; the short form from the first change on.
         if (config.CurrencyCountText && m_CurrencyManager)
-            Vestra::Localization::LocalizedLabel::ShowLiteral(
-                *config.CurrencyCountText, std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency)));
+            CoinCountLabel::ShowNumber(*config.CurrencyCountText,
+                                       std::to_string(m_CurrencyManager->GetCurrencyCount(config.Currency)));
     }
     if (!m_CurrencyManager) return;
     m_CurrencyManager->RegisterMover(*this, m_CoinPanel.Get());

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "localization/LocalizedLabel.h"
+#include "screens/CoinCountLabel.h"
 
 namespace Tarvo::Tech {
 
@@ -18,7 +19,7 @@ void CanvasEntity::Paint(const std::string& customMessage, int cointCount) {
         case CanvasType::GameOverSuccessScreen:
             if (m_ShowAppreciation && m_Appreciation) m_Appreciation->GetGameObject().SetActive(true);
             if (m_ShowCoinEffect) {
-                if (m_CoinValueText) LocalizedLabel::ShowLiteral(*m_CoinValueText, std::to_string(cointCount));
+                if (m_CoinValueText) CoinCountLabel::ShowNumber(*m_CoinValueText, std::to_string(cointCount));
                 if (m_CoinEffect) m_CoinEffect->SetActive(true);
             }
             break;

@@ -17,10 +17,17 @@ void CoinCountLabel::ShowScaled(::Engine::Text& text, bool millions, const std::
         LocalizedLabel::Show(text, millions ? "number_millions_decimal" : "number_thousands_decimal", {whole, tenth});
 }
 
+void CoinCountLabel::ShowNumber(::Engine::Text& text, const std::string& number) {
+    LocalizedLabel& label = LocalizedLabel::ShowLiteral(text, number);
+    if (!label.m_UseLanguageFontForNonLocalized) return;
+    label.m_UseLanguageFontForNonLocalized = false;
+    label.MarkDirty();
+}
+
 void CoinCountLabel::Show(::Engine::Text& text, float value) {
     const bool millions = value >= 1'000'000.f;
     if (!millions && value < 1'000.f) {
-        LocalizedLabel::ShowLiteral(text, fmt::format("{}", value));
+        ShowNumber(text, fmt::format("{}", value));
         return;
     }
     // Tenths of the unit, truncated: 1299 coins are 1.2K.
@@ -31,7 +38,7 @@ void CoinCountLabel::Show(::Engine::Text& text, float value) {
 
 void CoinCountLabel::ShowOneDecimal(::Engine::Text& text, int value) {
     if (value < 1000) {
-        LocalizedLabel::ShowLiteral(text, std::to_string(value));
+        ShowNumber(text, std::to_string(value));
         return;
     }
     const bool millions = value >= 1'000'000;

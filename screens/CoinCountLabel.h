@@ -16,6 +16,8 @@ public:
     static void Show(::Engine::Text& text, float value);
     // Thousands and millions always with one rounded decimal ("1.0K"); under a thousand as it is.
     static void ShowOneDecimal(::Engine::Text& text, int value);
+    // A number as it is, in the text's own font whatever the language: its digits need no other.
+    static void ShowNumber(::Engine::Text& text, const std::string& number);
 
 private:
     // `tenth` empty: no decimal.

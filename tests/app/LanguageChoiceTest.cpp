@@ -116,6 +116,17 @@ TEST(LanguageChoice, TheSettingsSwitchChangesTheLabelsAtOnce) {
     EXPECT_EQ(Words(level->m_Text), "NIVEL 1");
     EXPECT_EQ(Words(sound->m_Text), "SONIDO SÍ");
     EXPECT_EQ(name->m_Text, service.ActiveLanguage()->TranslatedName());
+    // Arabic words take a face that draws them; the coin count's digits keep the game's own.
+    for (size_t i = 0; i < languages && service.ActiveLanguage()->Name() != "Arabic"; ++i) button->Press();
+    ASSERT_EQ(service.ActiveLanguage()->Name(), "Arabic");
+    Engine::Text* coins = nullptr;
+    rt->ForEachObject([&](Engine::GameObject& g) {
+        if (g.Name() == "Coin Count") coins = g.GetComponent<Engine::Text>();
+    });
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->m_Font, Engine::Font::UI());
+    EXPECT_NE(level->m_Font, Engine::Font::UI());
     for (size_t i = 0; i < languages && service.ActiveLanguage()->Name() != "English"; ++i) button->Press();
     EXPECT_EQ(Words(level->m_Text), "LEVEL 1");
+    EXPECT_EQ(level->m_Font, Engine::Font::UI());
 }
