@@ -29,6 +29,12 @@ Vestra::Localization::ILocalizationService* Localization() {
     return Vestra::Core::Core::GetService<Vestra::Localization::ILocalizationService>();
 }
 
+bool RightToLeft() {
+    auto* service = Localization();
+    const auto* language = service ? service->ActiveLanguage() : nullptr;
+    return language && language->RightToLeft();
+}
+
 // What the player reads for the key, in display order; the English text where no language
 // service runs.
 std::string Say(std::string_view key, std::string english, const std::vector<std::string>& values = {}) {
@@ -39,8 +45,7 @@ std::string Say(std::string_view key, std::string english, const std::vector<std
         return english;
     }
     const std::string text = values.empty() ? service->GetString(key) : service->GetStringFormat(key, values);
-    const auto* language = service->ActiveLanguage();
-    return language && language->RightToLeft() ? service->ApplyBiDi(text) : text;
+    return RightToLeft() ? service->ApplyBiDi(text) : text;
 }
 
 // The first character of a name, whatever its script.
@@ -89,7 +94,9 @@ SDL_Color Darker(SDL_Color c, float k) {
     return {static_cast<uint8_t>(c.r * k), static_cast<uint8_t>(c.g * k), static_cast<uint8_t>(c.b * k), c.a};
 }
 
-std::string Joined(std::initializer_list<std::string> parts) {
+// The parts in reading order: right to left, the first stands rightmost.
+std::string Joined(std::vector<std::string> parts, bool rightToLeft = false) {
+    if (rightToLeft) std::reverse(parts.begin(), parts.end());
     std::string out;
     for (const std::string& p : parts) {
         if (p.empty()) continue;
@@ -108,7 +115,7 @@ Overlays::AdvertView Overlays::ViewOf(const Engine::Runtime& runtime) {
     if (display->BannerAdvert() || display->FullScreenAdvert()) view.font = OverlayFont();
     if (const auto& banner = display->BannerAdvert()) {
         view.banner = true;
-        view.bannerText = Joined({Say("ad_label", "Ad"), banner->creative.empty() ? banner->unitId : banner->creative});
+        view.bannerText = Joined({Say("ad_label", "Ad"), banner->creative.empty() ? banner->unitId : banner->creative}, RightToLeft());
     }
     if (const auto& advert = display->FullScreenAdvert()) {
         view.fullScreen = advert->kind;

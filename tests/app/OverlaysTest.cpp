@@ -84,16 +84,17 @@ TEST(Overlays, TheAdvertTextsAreInThePlayersLanguageAsTheyAreRead) {
     display.Show({.kind = Kind::Rewarded, .placement = "RV_Upgrade_Chair", .closableAfter = 15});
     const struct {
         const char* language;
-        std::u32string install, reward, open;
+        std::u32string install, reward, open, banner;
         const char* firstFamily;
     } cases[] = {
-        {"English", U"Install", U"Reward in 15 s", U"Open", "DejaVu Sans"},
-        {"Spanish", U"Instalar", U"Recompensa en 15 s", U"Abrir", "DejaVu Sans"},
-        {"Turkish", U"Yükle", U"Ödül 15 sn sonra", U"Aç", "DejaVu Sans"},
-        // "تثبيت", "المكافأة بعد 15 ث" (the number keeps its own order) and "فتح", as drawn.
+        {"English", U"Install", U"Reward in 15 s", U"Open", U"Ad  \u00b7  banner-unit", "DejaVu Sans"},
+        {"Spanish", U"Instalar", U"Recompensa en 15 s", U"Abrir", U"Anuncio  \u00b7  banner-unit", "DejaVu Sans"},
+        {"Turkish", U"Yükle", U"Ödül 15 sn sonra", U"Aç", U"Reklam  \u00b7  banner-unit", "DejaVu Sans"},
+        // "تثبيت", "المكافأة بعد 15 ث" (the number keeps its own order), "فتح" and the banner's
+        // "إعلان" (its lam and alef one ligature), read first so standing rightmost, as drawn.
         {"Arabic", {0xFE96, 0xFEF4, 0xFE92, 0xFE9C, 0xFE97},
          {0xFE99, 0x20, U'1', U'5', 0x20, 0xFEAA, 0xFECC, 0xFE91, 0x20, 0xFE93, 0xFE84, 0xFED3, 0xFE8E, 0xFEDC, 0xFEE4, 0xFEDF, 0xFE8D},
-         {0xFEA2, 0xFE98, 0xFED3}, "Noto Sans Arabic"},
+         {0xFEA2, 0xFE98, 0xFED3}, U"banner-unit  \u00b7  \uFEE5\uFEFC\uFECB\uFE87", "Noto Sans Arabic"},
     };
     auto shown = [](const std::string& text) {
         std::u32string s = Vestra::TextUtilityUnicode::DecodeUtf8(text);
@@ -108,6 +109,7 @@ TEST(Overlays, TheAdvertTextsAreInThePlayersLanguageAsTheyAreRead) {
         EXPECT_EQ(shown(view.installText), EncodeUtf8(c.install));
         EXPECT_EQ(shown(view.rewardText), EncodeUtf8(c.reward));
         EXPECT_EQ(shown(view.openText), EncodeUtf8(c.open));
+        EXPECT_EQ(shown(view.bannerText), EncodeUtf8(c.banner));
         EXPECT_EQ(view.font.Name(), c.firstFamily);
     }
     rt->Quit();
