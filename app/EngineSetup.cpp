@@ -5,9 +5,11 @@
 
 #include "app/AdvertControls.h"
 #include "app/GameComponents.h"
+#include "app/PrivacyPopupDialog.h"
 #include "app/Paths.h"
 #include "app/PublisherModules.h"
 #include "engine/base/Log.h"
+#include "engine/ui/UISystem.h"
 
 #include "core/Core.h"
 #include "core/ILocalizationService.h"
@@ -18,6 +20,7 @@
 #include "platform/AdvertViewer.h"
 #include "platform/AnalyticsStore.h"
 #include "platform/ConsentPromptSettings.h"
+#include "platform/DeviceLocale.h"
 #include "platform/FacebookSdk.h"
 #include "platform/GameAnalytics.h"
 #include "platform/NativeAttribution.h"
@@ -26,21 +29,26 @@
 #include "platform/NativeFirebaseRemoteConfig.h"
 #include "platform/NetworkReachability.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PrivacyPopup.h"
 #include "platform/PushMessaging.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "platform/WindowManager.h"
 
 namespace Salon {
 
 namespace {
 
-// The privacy stand-ins: the device's advertising identifier, and how the consent dialog is answered.
+// The privacy stand-ins: the device's advertising identifier, and the privacy dialog with who
+// answers it; the device's locale and display, which the publisher modules read at start.
 void AddPrivacyStandIns(Engine::Runtime& rt, const Platform::PlatformSettings& platform, const EngineSettings& settings) {
     rt.AddSystem<Platform::NativeAdvertisements>(rt, platform.advertisingId);
     Platform::ConsentPromptSettings consent = platform.consent;
     if (!consent.answer)
         consent.answer = settings.askForConsent ? Platform::ConsentPromptSettings::Answer::Ask
                                                 : Platform::ConsentPromptSettings::Answer::Granted;
-    rt.PerRun<Platform::ConsentPromptSettings>() = consent;
+    rt.AddSystem<Platform::PrivacyPopup>(rt, consent);
+    rt.AddSystem<Platform::DeviceLocale>(rt);
+    rt.AddSystem<Platform::WindowManager>(rt, platform.display);
 }
 
 }  // namespace
@@ -129,6 +137,8 @@ std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std:
         AddAttributionStandIns(rt, platform);
         AddPrivacyStandIns(rt, platform, settings);
         AddAdvertViewers(rt, platform.viewer);
+        // The privacy dialog drawn over the game whenever the stand-in shows one.
+        if (rt.GetSystem<Engine::InputSystem>() && rt.GetSystem<Engine::UISystem>()) rt.AddSystem<PrivacyPopupDialog>(rt);
     }
     // The publisher modules' framework, started before the first scene's managers start the SDK.
     if (settings.publisherFramework) StartPublisherModules(rt);

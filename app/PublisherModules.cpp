@@ -1,9 +1,12 @@
 #include "app/PublisherModules.h"
 
 #include "app/FirebaseMessagingService.h"
+#include "core/AdvertisementsService.h"
+#include "core/ApplicationMetadataService.h"
 #include "core/Core.h"
 #include "core/DataService.h"
 #include "core/SceneHostService.h"
+#include "core/SystemLocaleProvider.h"
 #include "engine/core/Runtime.h"
 #include "localization/LocalizationService.h"
 #include "privacy/ConsentService.h"
@@ -19,6 +22,13 @@ void InstallConsent(Vestra::Core& core) {
     core.Install<Vestra::Privacy::ConsentService>().As<Vestra::Privacy::IConsentService>();
 }
 
+// The legal addresses for the privacy popup, and the advertising identifier for whoever needs it.
+void InstallMetadata(Vestra::Core& core) {
+    core.Install<Vestra::Metadata::ApplicationMetadataService>();
+    Vestra::Advertisements::AdvertisementsService::RegisterTypes(core.Types());
+    core.Install<Vestra::Advertisements::AdvertisementsService>();
+}
+
 }  // namespace
 
 Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
@@ -27,11 +37,14 @@ Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
     core.Install<Vestra::SceneHostService>();
     // The push token for the attribution SDK's uninstall measurement.
     core.Install<FirebaseMessagingService>();
-    InstallConsent(core);
-    // After the data service, which keeps the chosen language ("localeLang").
+    InstallMetadata(core);
+    // After the data service, which keeps the chosen language ("localeLang"), and before the
+    // consent, whose privacy popup asks it for its texts.
     core.Install<Vestra::Localization::LocalizationService>().InitializeAfter<Vestra::Data::DataService>();
-    // Modules that come later (remote assets, cross-promotion, application
-    // metadata) install here, before the start below.
+    InstallConsent(core);
+    // Modules that come later (remote assets, cross-promotion) install here, before the start below.
+    // The device's language and region, fixed before any service reads them.
+    Vestra::Metadata::SystemLocaleProvider::Initialize();
     core.Initialize();
     return core;
 }

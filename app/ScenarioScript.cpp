@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/scene/RecordReader.h"
-#include "privacy/ConsentDialog.h"
+#include "app/PrivacyPopupDialog.h"
 
 namespace Salon {
 
@@ -80,13 +80,13 @@ bool ReadAction(const nlohmann::json& value, ScenarioStep& step, Engine::FieldCo
                                                      : ScenarioScript::kDefaultTapTimeout;
             return true;
         case Kind::Consent:
-            if (value == "granted" || value == "denied") {
-                using Dialog = Vestra::Privacy::ConsentDialog;
-                step.object = value == "granted" ? Dialog::ACCEPT_BUTTON : Dialog::DECLINE_BUTTON;
+            // The privacy popup can only be acknowledged, so "granted" is the one answer a tap gives.
+            if (value == "granted") {
+                step.object = PrivacyPopupDialog::ACKNOWLEDGE_BUTTON;
                 step.timeout = ScenarioScript::kDefaultTapTimeout;
                 return true;
             }
-            ctx.error = "must be \"granted\" or \"denied\"";
+            ctx.error = "must be \"granted\" (the privacy popup's acknowledge button)";
             return false;
         case Kind::Restart:
         case Kind::NetworkPopup:

@@ -35,8 +35,8 @@ struct ScenarioStep {
 // as a phone's home button does: focus lost, paused, ... resumed, focus regained.
 // "network" switches the device's reachability until a restart (then the settings apply again);
 // "networkPopup" shows the no-network popup.
-// "consent" answers the consent dialog ("granted" or "denied") by tapping its button, as a player
-// does; the dialog shows when the run's settings hold {"consent": {"answer": "ask"}}.
+// "consent": "granted" acknowledges the privacy popup by tapping its button, as a player does; the
+// popup waits for it when the run's settings hold {"consent": {"answer": "ask"}} (or "denied").
 struct ScenarioScript {
     static constexpr double kDefaultWalkTimeout = 30;
     static constexpr double kDefaultTapTimeout = 5;

@@ -13,6 +13,7 @@ struct Values {
     std::string temporaryCachePath;
     std::string streamingAssetsPath;
     bool isBatchMode = false;
+    std::string identifier = Application::IDENTIFIER;
 };
 
 Values* Cached() {
@@ -60,6 +61,13 @@ void Application::SetDataPath(std::string path) { Set(&Values::dataPath, std::mo
 void Application::SetPersistentDataPath(std::string path) { Set(&Values::persistentDataPath, std::move(path)); }
 void Application::SetTemporaryCachePath(std::string path) { Set(&Values::temporaryCachePath, std::move(path)); }
 void Application::SetStreamingAssetsPath(std::string path) { Set(&Values::streamingAssetsPath, std::move(path)); }
+
+std::string Application::Identifier() {
+    Values* v = Cached();
+    return v ? v->identifier : std::string(IDENTIFIER);
+}
+
+void Application::SetIdentifier(std::string identifier) { Set(&Values::identifier, std::move(identifier)); }
 
 void Application::SetIsBatchMode(bool batchMode) {
     if (Values* v = Cached()) v->isBatchMode = batchMode;

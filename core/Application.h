@@ -13,11 +13,13 @@ namespace Vestra::Engine {
 //   PersistentDataPath  the data directory (saves, configuration)
 //   TemporaryCachePath  "Cache" under the data directory
 //   StreamingAssetsPath "StreamingAssets" under the content directory
+//   Identifier          the application's package identifier (IDENTIFIER unless set)
 // Code inside namespace Vestra must name the engine as ::Engine once this header is seen.
 class Application {
 public:
     static constexpr bool ApplicationIsPlaying = true;
     static constexpr bool IsDevelopmentBuild = false;
+    static constexpr const char* IDENTIFIER = "com.Tarvo.Brivella";
 
     // From the running runtime (Runtime::Current()); does nothing when none runs.
     static void CacheRuntimeValues();
@@ -29,12 +31,14 @@ public:
     static std::string TemporaryCachePath();
     static std::string StreamingAssetsPath();
     static bool IsBatchMode();
+    static std::string Identifier();
 
     static void SetDataPath(std::string path);
     static void SetPersistentDataPath(std::string path);
     static void SetTemporaryCachePath(std::string path);
     static void SetStreamingAssetsPath(std::string path);
     static void SetIsBatchMode(bool batchMode);
+    static void SetIdentifier(std::string identifier);
 };
 
 }  // namespace Vestra::Engine

@@ -170,6 +170,23 @@ bool ConsentAnswer(const json& value, std::optional<ConsentPromptSettings::Answe
     return true;
 }
 
+bool Pixels(const json& value, int& out) {
+    constexpr int64_t kMost = 100000;  // beyond any display made
+    if (!value.is_number_integer()) return false;
+    const int64_t n = value.get<int64_t>();
+    if (n < 1 || n > kMost) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool Density(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double dpi = value.get<double>();
+    if (!std::isfinite(dpi) || dpi <= 0 || dpi > 10000) return false;
+    out = static_cast<float>(dpi);
+    return true;
+}
+
 constexpr const char* kAddress = "an http:// or https:// address, or \"\" for none";
 
 Section AdNetworkSection() {
@@ -285,6 +302,12 @@ const std::vector<Section>& Sections() {
           Entry("error", "a text", &P::advertisingId, &AdvertisingIdSettings::error, &Text),
           Entry("never", "true or false", &P::advertisingId, &AdvertisingIdSettings::never, &Flag),
           Entry("workerThread", "true or false", &P::advertisingId, &AdvertisingIdSettings::workerThread, &Flag)}},
+        {"display",
+         {Entry("widthPixels", "a whole number of pixels from 1 to 100000", &P::display, &DisplaySettings::widthPixels,
+                &Pixels),
+          Entry("heightPixels", "a whole number of pixels from 1 to 100000", &P::display,
+                &DisplaySettings::heightPixels, &Pixels),
+          Entry("dpi", "a number of dots per inch above 0", &P::display, &DisplaySettings::dpi, &Density)}},
         {"viewer",
          {Entry("mode", "\"watch\", \"closeEarly\" or \"click\"", &P::viewer, &ViewerSettings::mode, &ViewerMode),
           Entry("closeDelaySeconds", "a number of seconds, 0 or more", &P::viewer, &ViewerSettings::closeDelaySeconds,

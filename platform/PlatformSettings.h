@@ -14,6 +14,7 @@
 #include "platform/NetworkReachability.h"
 #include "platform/PushMessaging.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "platform/WindowManager.h"
 
 namespace Platform {
 
@@ -27,6 +28,7 @@ namespace Platform {
 //    "messaging": {"token": "now", "delaySeconds": 5},
 //    "opener": {"storeAddress": "https://apps.example/store/apps/details?id={id}"},
 //    "consent": {"answer": "granted" | "denied" | "ask"},
+//    "display": {"widthPixels": 2340, "heightPixels": 1080, "dpi": 440},
 //    "advertisingId": {"limitAdTracking": false, "delaySeconds": 0, "error": "", "never": false, "workerThread": false},
 //    "viewer": {"mode": "watch", "closeDelaySeconds": 0, "clickRate": 0}}
 // Layers are read in order: the shipped file, the data folder's "platform.json", then a run's own
@@ -46,6 +48,7 @@ struct PlatformSettings {
     OpenerSettings opener;
     ConsentPromptSettings consent;
     AdvertisingIdSettings advertisingId;
+    DisplaySettings display;
     ViewerSettings viewer;
 
     // Reads one layer over these settings; `source` names it in warnings.

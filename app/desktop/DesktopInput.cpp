@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopInput.h"
 
 #include "app/AdvertControls.h"
+#include "app/PrivacyPopupDialog.h"
 #include "platform/ApplicationPause.h"
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,12 @@ Engine::Joystick* FindStick(Engine::Runtime& runtime) { return runtime.FindObjec
 bool AdvertCovers(const Engine::Runtime& runtime) {
     const auto* adverts = runtime.GetSystem<AdvertControls>();
     return adverts && adverts->Covers();
+}
+
+// A full-screen advert or the privacy dialog lies over the whole game.
+bool GameCovered(const Engine::Runtime& runtime) {
+    const auto* dialog = runtime.GetSystem<PrivacyPopupDialog>();
+    return AdvertCovers(runtime) || (dialog && dialog->Covers());
 }
 
 }  // namespace
@@ -87,7 +94,7 @@ bool DesktopInput::Handle(const SDL_Event& e, Engine::Runtime& runtime, Vector2 
             if (m_MouseDown)
                 PointerMove(runtime, kMouseFinger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, windowSize);
             else if (auto* input = runtime.GetSystem<Engine::InputSystem>())
-                input->InjectHover(AdvertCovers(runtime) ? std::nullopt
+                input->InjectHover(GameCovered(runtime) ? std::nullopt
                                                          : std::optional(ToScreen({static_cast<float>(e.motion.x),
                                                                                    static_cast<float>(e.motion.y)},
                                                                                   windowSize, runtime)));
@@ -184,9 +191,9 @@ Vector2 DesktopInput::StickDirection(Engine::Runtime& runtime) {
 }
 
 void DesktopInput::BeforeStep(Engine::Runtime& runtime) {
-    // Under a full-screen advert the game's stick reads nothing, whatever is held.
+    // Under a full-screen advert or the privacy dialog the game's stick reads nothing, whatever is held.
     const Vector2 held = StickDirection(runtime);
-    const Vector2 stick = AdvertCovers(runtime) ? Vector2{} : held;
+    const Vector2 stick = GameCovered(runtime) ? Vector2{} : held;
     if (stick.x != m_LastStick.x || stick.y != m_LastStick.y) {
         if (auto* joystick = FindStick(runtime)) joystick->SetExternalDirection(stick);
         Record(runtime, RecordedInput::Kind::Stick, 0, stick);

@@ -29,6 +29,10 @@ public:
 
     float TimeScale() const { return m_TimeScale; }
     void SetTimeScale(float scale) { m_TimeScale = scale < 0 ? 0 : scale; }
+    // Game time stands still while held, whatever the scale: a dialog over the whole game holds
+    // it without touching the scale the game itself sets (slow motion, its own popups).
+    bool GameTimeHeld() const { return m_GameTimeHeld; }
+    void SetGameTimeHeld(bool held) { m_GameTimeHeld = held; }
 
     UtcTime UtcNow() const {
         return m_StartUtc + std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -43,7 +47,7 @@ public:
     // Called by the runtime once per frame, before anything else runs.
     void BeginFrame(float unscaledDt) {
         m_UnscaledDeltaTime = unscaledDt;
-        m_DeltaTime = unscaledDt * m_TimeScale;
+        m_DeltaTime = m_GameTimeHeld ? 0 : unscaledDt * m_TimeScale;
         m_UnscaledTime += unscaledDt;
         m_Time += m_DeltaTime;
         ++m_FrameCount;
@@ -56,6 +60,7 @@ private:
     double m_Time = 0, m_UnscaledTime = 0, m_FixedTime = 0;
     float m_FixedDeltaTime = 1.f / 60.f;
     float m_TimeScale = 1;
+    bool m_GameTimeHeld = false;
     int64_t m_FrameCount = 0;
 };
 

@@ -108,7 +108,11 @@ void InputSystem::OnInput(Runtime& runtime) {
     }
     std::vector<Key> keys;
     keys.swap(m_Keys);
-    for (Key key : keys) OnKeyDown.Invoke(key);
+    for (Key key : keys) {
+        bool taken = false;
+        OnKeyInjected.Invoke(key, taken);
+        if (!taken) OnKeyDown.Invoke(key);
+    }
 }
 
 }  // namespace Engine

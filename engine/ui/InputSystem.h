@@ -45,6 +45,9 @@ public:
     // developer's shortcut. Queued like fingers and heard in the next input phase, after them.
     enum class Key { Escape, F1 };
     void InjectKeyDown(Key key) { m_Keys.push_back(key); }
+    // A layer above the game (a system dialog) hears each key first and may keep it from the
+    // game by setting `taken`; heard where OnKeyDown would be.
+    Event<Key, bool&> OnKeyInjected;
     Event<Key> OnKeyDown;
     // Calls `handler` on every Escape the runtime's input hears (none without an input system):
     // the one line each popup needs to close on the back control.

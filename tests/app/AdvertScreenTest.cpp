@@ -37,7 +37,7 @@
 #include "engine/ui/UISystem.h"
 #include "platform/AdvertDisplay.h"
 #include "platform/AdvertViewer.h"
-#include "privacy/ConsentDialog.h"
+#include "app/PrivacyPopupDialog.h"
 #include "salon/PlayerController.h"
 
 namespace {
@@ -336,11 +336,12 @@ TEST(AdvertScreen, AWindowSessionWithAnAdvertClosedReplaysToTheSameState) {
                 DesktopInput::Replay(*rt, *replay, cursor);
             } else {
                 auto feed = [&](Uint32 type, Vector2 p) { input.Handle(MouseEvent(type, p), *rt, {kW, kH}); };
-                // A fresh game asks for consent first: the player accepts, then presses the play control.
-                if (f == 60 || f == 63) {
-                    Engine::GameObject* accept = rt->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+                // A fresh game shows the privacy popup first: the player accepts, then presses the play control.
+                // The game stands still behind the popup, so the splash runs its half second after it.
+                if (f == 20 || f == 23) {
+                    Engine::GameObject* accept = rt->Find(Salon::PrivacyPopupDialog::ACKNOWLEDGE_BUTTON);
                     EXPECT_TRUE(accept);
-                    if (accept) feed(f == 60 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+                    if (accept) feed(f == 20 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
                                      WindowPixel(accept->GetComponent<Engine::RectTransform>()->GetWorldRect().Center()));
                 }
                 if (f == 70) feed(SDL_MOUSEBUTTONDOWN, WindowPixel({kW / 2.f, kH * 0.25f}));

@@ -32,16 +32,16 @@ TEST(ConsentFlow, AFreshGameAsksOnceAndNeverAgainAfterARestart) {
     struct Case {
         const char* what;
         json settings;
-        json answer;  // a step that answers the dialog, or null
+        json answer;  // a step that acknowledges the popup, or null
         ConsentStatus expected;
+        int shown;    // privacy popups over both launches
     };
     const Case cases[] = {
-        {"headless: granted by the setting's default", json::object(), nullptr, ConsentStatus::Granted},
-        {"denied by the setting", {{"consent", {{"answer", "denied"}}}}, nullptr, ConsentStatus::Denied},
-        {"the dialog, accepted by a tap", {{"consent", {{"answer", "ask"}}}}, {{"consent", "granted"}},
-         ConsentStatus::Granted},
-        {"the dialog, declined by a tap", {{"consent", {{"answer", "ask"}}}}, {{"consent", "denied"}},
-         ConsentStatus::Denied},
+        {"headless: acknowledged by the setting's default", json::object(), nullptr, ConsentStatus::Granted, 1},
+        // The player backs out and never acknowledges: nothing is granted, and the next launch asks again.
+        {"backed out of by the setting", {{"consent", {{"answer", "denied"}}}}, nullptr, ConsentStatus::Unknown, 2},
+        {"acknowledged by a tap", {{"consent", {{"answer", "ask"}}}}, {{"consent", "granted"}}, ConsentStatus::Granted,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,11 +64,11 @@ TEST(ConsentFlow, AFreshGameAsksOnceAndNeverAgainAfterARestart) {
         std::ostringstream trace;
         const Salon::ScenarioResult result = Salon::PlayScenario(*script, config, trace);
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(Count(trace.str(), "consent_dialog"), 1);
-        EXPECT_EQ(Count(trace.str(), "consent_dialog_answer"), c.answer.is_null() ? 0 : 1);
+        EXPECT_EQ(Count(trace.str(), "privacy_popup"), c.shown);
+        EXPECT_EQ(Count(trace.str(), "privacy_popup_closed"), c.expected == ConsentStatus::Granted ? 1 : 0);
         ASSERT_EQ(analytics.size(), steps.size());
         if (!c.answer.is_null()) {
-            EXPECT_EQ(analytics.front(), ConsentStatus::Unknown);  // the dialog waits
+            EXPECT_EQ(analytics.front(), ConsentStatus::Unknown);  // the popup waits
         }
         EXPECT_EQ(analytics.back(), c.expected);
         EXPECT_EQ(analytics[analytics.size() - 2], c.expected);  // before and after the restart

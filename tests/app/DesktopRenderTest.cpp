@@ -44,7 +44,7 @@
 #include "idle_arcade/CurrencyManager.h"
 #include "idle_arcade/TabPanelItemUI.h"
 #include "idle_arcade/UpgradeManager.h"
-#include "privacy/ConsentDialog.h"
+#include "app/PrivacyPopupDialog.h"
 #include "salon/CurrencyMover.h"
 #include "salon/PlayerController.h"
 #include "tests/app/OffscreenCanvas.h"
@@ -610,11 +610,12 @@ TEST_F(DesktopSalonTest, ASavedWindowSessionReplaysHeadlessToTheSameState) {
         Salon::Desktop::DesktopInput input;
         input.NoteScreen(*rt, {kW, kH});
         rt->RunSeconds(1);
-        // A fresh game in the window asks for consent first: the player accepts.
-        Engine::GameObject* accept = rt->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+        // A fresh game in the window shows the privacy popup first: the player accepts.
+        Engine::GameObject* accept = rt->Find(Salon::PrivacyPopupDialog::ACKNOWLEDGE_BUTTON);
         ASSERT_TRUE(accept);
         Click(input, *rt, accept->GetComponent<Engine::RectTransform>()->GetWorldRect().Center());
-        ASSERT_FALSE(rt->Find(Vestra::Privacy::ConsentDialog::OBJECT_NAME));
+        ASSERT_FALSE(rt->Find(Salon::PrivacyPopupDialog::OBJECT_NAME));
+        rt->RunSeconds(1);  // the game stood still behind the popup: the splash runs now
         Click(input, *rt, {kW / 2.f, kH * 0.25f});  // the play control
         SDL_Event e{};
         e.button.button = SDL_BUTTON_LEFT;

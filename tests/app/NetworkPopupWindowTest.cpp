@@ -20,7 +20,7 @@
 #include "foundation/TarvoSDK.h"
 #include "monetisation/NetworkManager.h"
 #include "platform/NetworkReachability.h"
-#include "privacy/ConsentDialog.h"
+#include "app/PrivacyPopupDialog.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ protected:
 
 TEST_F(NetworkPopupWindowTest, ThePopupIsDrawnOverTheGameAndTakesAMouseClickOnRetryWhilePaused) {
     m_Runtime->RunSeconds(3);
-    // A fresh game in the window asks for consent first: the player accepts.
-    Engine::GameObject* accept = m_Runtime->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON);
+    // A fresh game in the window shows the privacy popup first: the player accepts.
+    Engine::GameObject* accept = m_Runtime->Find(Salon::PrivacyPopupDialog::ACKNOWLEDGE_BUTTON);
     ASSERT_TRUE(accept);
     accept->GetComponent<Engine::Button>()->Press();
     m_Runtime->RunFrames(2);

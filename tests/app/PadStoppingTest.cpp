@@ -18,7 +18,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "idle_arcade/MapTileUnlockTrigger.h"
-#include "privacy/ConsentDialog.h"
+#include "app/PrivacyPopupDialog.h"
 #include "salon/PlayerController.h"
 
 namespace {
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(rt) << error;
         input.NoteScreen(*rt, {kW, kH});
         Run(60);
-        if (Engine::GameObject* accept = rt->Find(Vestra::Privacy::ConsentDialog::ACCEPT_BUTTON)) {
+        if (Engine::GameObject* accept = rt->Find(Salon::PrivacyPopupDialog::ACKNOWLEDGE_BUTTON)) {
             const Vector2 p = accept->GetComponent<Engine::RectTransform>()->GetWorldRect().Center();
             Click({p.x, kH - p.y});
         }

@@ -186,6 +186,7 @@ TEST(PublisherFramework, TheConsentAnswerDecidesWhatAttributionSharesAndLearns) 
         bool shared;
         const char* adSource;  // the preference after 12 s; "" = none
     };
+    // "denied": the player backs out of the privacy popup, so the analytics consent is never decided.
     const Case cases[] = {{"granted", true, "net"}, {"denied", false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -202,10 +203,14 @@ TEST(PublisherFramework, TheConsentAnswerDecidesWhatAttributionSharesAndLearns) 
                                        {"steps", json::parse(R"([{"wait": 12}])")}});
         EXPECT_EQ(appsflyerEvents > 0, c.shared);
         EXPECT_EQ(adSource, c.adSource);
-        // Without consent no conversion request leaves, so the provider's time-out releases what waits.
-        size_t timeouts = 0;
-        for (const json& e : events) timeouts += e.value("event", "") == "attribution_timeout";
-        EXPECT_EQ(timeouts, c.shared ? 0u : 1u);
+        // Undecided, attribution never starts: no conversion request leaves and nothing waits for one.
+        size_t started = 0, timeouts = 0;
+        for (const json& e : events) {
+            started += e.value("event", "") == "attribution_call" && e.value("method", "") == "startSDK";
+            timeouts += e.value("event", "") == "attribution_timeout";
+        }
+        EXPECT_EQ(started, c.shared ? 1u : 0u);
+        EXPECT_EQ(timeouts, 0u);
     }
 }
 

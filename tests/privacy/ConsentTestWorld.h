@@ -1,6 +1,7 @@
 #pragma once
 // A runtime on temporary folders with storage, UI, the platform bridge, the advertising-identifier
-// stand-in and the publisher framework with the consent service installed after the data service.
+// and privacy-popup stand-ins and the publisher framework with the consent service installed
+// after the data service (and before it, the services a test adds with `install`).
 // Restart() ends the runtime and starts a new one on the same folders, as a new launch would.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "fixtures/TestEngine.h"
 #include "platform/ConsentPromptSettings.h"
 #include "platform/NativeAdvertisements.h"
+#include "platform/PrivacyPopup.h"
 #include "privacy/ConsentService.h"
 #include "privacy/ConsentTypes.h"
 #include "privacy/IConsentView.h"
@@ -113,9 +115,12 @@ struct WorldOptions {
     bool dataServiceFirst = true;  // false: the consent service starts before the data service
     std::optional<std::string> dataContainerKey;  // the data service's default local container
     bool advertisingStandIn = true;
+    bool privacyPopupStandIn = true;
     Platform::AdvertisingIdSettings advertisingId{};
     Answer answer = Answer::Granted;
     bool registerConsentTypes = true;
+    nlohmann::json config = nlohmann::json::object();  // more nodes of the configuration store
+    std::function<void(Vestra::Core&)> install{};      // services installed before the consent service
 };
 
 class ConsentWorld {
@@ -141,6 +146,8 @@ public:
     Platform::NativeAdvertisements* Advertisements() { return m_Runtime->GetSystem<Platform::NativeAdvertisements>(); }
     ViewScript& Script() { return m_Runtime->PerRun<ViewScript>(); }
     Engine::EventJournal& Journal() { return *m_Runtime->GetSystem<Engine::EventJournal>(); }
+    Platform::PrivacyPopup& Popup() { return *m_Runtime->GetSystem<Platform::PrivacyPopup>(); }
+    const Fixtures::TempDir& Content() const { return m_Content; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) m_Runtime->Step();
@@ -160,9 +167,11 @@ private:
         m_Runtime->AddSystem<Engine::EventJournal>(*m_Runtime);
         if (m_Options.advertisingStandIn)
             m_Runtime->AddSystem<Platform::NativeAdvertisements>(*m_Runtime, m_Options.advertisingId);
-        m_Runtime->PerRun<Platform::ConsentPromptSettings>().answer = m_Options.answer;
-        m_Data.Write("Core/config.json",
-                     m_Options.node ? nlohmann::json{{"consent", *m_Options.node}}.dump() : std::string("{}"));
+        if (m_Options.privacyPopupStandIn)
+            m_Runtime->AddSystem<Platform::PrivacyPopup>(*m_Runtime, Platform::ConsentPromptSettings{m_Options.answer});
+        nlohmann::json config = m_Options.config;
+        if (m_Options.node) config["consent"] = *m_Options.node;
+        m_Data.Write("Core/config.json", config.dump());
         m_Core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
         Vestra::TypeRegistry& types = m_Core->Types();
         if (m_Options.registerConsentTypes) Vestra::Privacy::RegisterConsentTypes(types);
@@ -170,6 +179,7 @@ private:
         types.Register<ScriptedView<2>>(ScriptedView<2>::Name()).Derives<Vestra::Privacy::IConsentView>();
         types.Register<ScriptedView<3>>(ScriptedView<3>::Name()).Derives<Vestra::Privacy::IConsentView>();
         if (m_Options.dataService && m_Options.dataServiceFirst) InstallDataService();
+        if (m_Options.install) m_Options.install(*m_Core);
         m_Core->Install<ConsentService>().As<Vestra::Privacy::IConsentService>();
         if (m_Options.dataService && !m_Options.dataServiceFirst) InstallDataService();
         m_Core->Initialize();
