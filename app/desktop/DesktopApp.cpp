@@ -28,6 +28,7 @@
 #include "platform/NetworkReachability.h"
 #include "platform/AddressOpener.h"
 #include "platform/ApplicationPause.h"
+#include "platform/WindowManager.h"
 
 namespace Salon::Desktop {
 
@@ -98,6 +99,16 @@ struct OffscreenTarget {
         if (!renderer) std::fprintf(stderr, "salon: cannot create a software renderer: %s\n", SDL_GetError());
     }
 };
+
+// The display the game is drawn on, for the platform's display metrics: the drawable size in
+// pixels and the display's density (96 dpi, the desktop's usual, when the display does not say).
+void ReportDisplay(SDL_Window* window, Engine::Runtime& runtime, int width, int height) {
+    auto* windows = runtime.GetSystem<Platform::WindowManager>();
+    if (!windows) return;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) != 0 || !(dpi > 0)) dpi = 96;
+    windows->SetDisplay(width, height, dpi);
+}
 
 }  // namespace
 
@@ -202,6 +213,7 @@ int RunWindow(const char* executable, const Options& options) {
         std::fprintf(stderr, "salon: %s\n", error.c_str());
         return 2;
     }
+    ReportDisplay(window, *runtime, width, height);
     SetWindowIcon(window, runtime->Config().contentDirectory);
     // A person at the window is online when the machine is, unless the settings say otherwise.
     if (auto* network = runtime->GetSystem<Platform::NetworkReachability>())
@@ -234,6 +246,7 @@ int RunWindow(const char* executable, const Options& options) {
                 if (e.type == SDL_QUIT) running = false;
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_GetRendererOutputSize(renderer, &width, &height);
+                    ReportDisplay(window, *runtime, width, height);
                     if (auto* ui = runtime->GetSystem<Engine::UISystem>())
                         ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
                     input.NoteScreen(*runtime, {static_cast<float>(width), static_cast<float>(height)});
