@@ -55,7 +55,11 @@ ConsentService::ConsentService(Core& core) : m_Core(core) {
         m_ConsentTypeValues.push_back(static_cast<ConsentType>(bit));
 }
 
-ConsentService::~ConsentService() = default;
+ConsentService::~ConsentService() {
+    // A view still showing holds its operation's callback, which holds the view: drop the view.
+    for (const std::weak_ptr<AskOperation>& showing : m_Showing)
+        if (auto operation = showing.lock()) operation->view.reset();
+}
 
 void ConsentService::Initialize() {
     const Config& config = m_Core.GetConfig();
@@ -189,6 +193,7 @@ void ConsentService::ShowNextView(const std::shared_ptr<AskOperation>& operation
         return operation->Finish(ConsentViewResult::FromError(INVALID_VIEW_TYPE_ERROR));
     }
     operation->view = view;
+    KeepShowing(operation);
     std::weak_ptr<int> alive = m_Alive;
     std::weak_ptr<IConsentView> shown = view;
     view->Show(CurrentStates(info.ConsentTypes), [this, alive, operation, shown, viewName,
@@ -226,6 +231,7 @@ void ConsentService::OpenConsentManagementAsync(ResultCallback done) {
         operation->previous = TakeSnapshot();
         operation->view = m_Core.Types().Create<IConsentView>(*m_ConsentConfigurationView->Type);
         if (!operation->view) return operation->Finish(ConsentViewResult::FromError(NO_MANAGEMENT_VIEW_ERROR));
+        KeepShowing(operation);
         std::weak_ptr<int> alive = m_Alive;
         operation->view->Show(CurrentStates(ConsentType::All), [this, alive, operation](const ConsentViewResult& result) {
             if (!alive.lock() || operation->finished) return;
@@ -234,6 +240,11 @@ void ConsentService::OpenConsentManagementAsync(ResultCallback done) {
             operation->Finish(result);
         });
     });
+}
+
+void ConsentService::KeepShowing(const std::shared_ptr<AskOperation>& operation) {
+    std::erase_if(m_Showing, [](const std::weak_ptr<AskOperation>& showing) { return showing.expired(); });
+    m_Showing.push_back(operation);
 }
 
 ConsentService::Snapshot ConsentService::TakeSnapshot() {

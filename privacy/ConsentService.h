@@ -59,6 +59,8 @@ private:
     void BuildViewRecords();
     void AskForConsentAutomatically();
     void ShowNextView(const std::shared_ptr<AskOperation>& operation);
+    // Remembers an operation whose view shows, so the service's end can release the view.
+    void KeepShowing(const std::shared_ptr<AskOperation>& operation);
     Snapshot TakeSnapshot();
     std::vector<ConsentState> CurrentStates(ConsentType mask);
     void ApplyConsentStatusChange(const std::vector<ConsentState>& states, const Snapshot& previous);
@@ -71,6 +73,7 @@ private:
     ConsentType m_SupportedConsentTypes = ConsentType::None;
     std::optional<ConsentViewInfo> m_ConsentConfigurationView;
     ::Engine::Subscription m_ControllerChanged;
+    std::vector<std::weak_ptr<AskOperation>> m_Showing;
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);  // callbacks that outlive the service check it
 };
 

@@ -39,13 +39,6 @@ Texts TranslatedTexts(const PrivacyPolicyViewConfigNode& node, Localization::ILo
 
 }  // namespace
 
-PrivacyPolicyView::~PrivacyPolicyView() {
-    // A view dropped while its dialog shows leaves no receiver behind.
-    if (m_Completion)
-        if (Core* core = Core::Current()) core->NativeProxies().RemoveNativeProxy<PrivacyPolicyViewController>(
-                PrivacyPolicyViewController::OBJECT_NAME);
-}
-
 void PrivacyPolicyView::Show(const std::vector<ConsentState>& states, ShowCallback done) {
     if (m_Completion) {
         done(ConsentViewResult::FromError(BUSY_ERROR));

@@ -21,8 +21,6 @@ public:
     static constexpr const char* CONFIGURE_METHOD = "ConfigureTosAndPrivacyPolicyPopup";
     static constexpr const char* SHOW_METHOD = "ShowTosAndPrivacyPolicyPopup";
 
-    ~PrivacyPolicyView() override;
-
     ConsentType SupportedConsentTypes() const override { return SUPPORTED; }
     void Show(const std::vector<ConsentState>& states, ShowCallback done) override;
 
