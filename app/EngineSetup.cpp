@@ -84,9 +84,7 @@ void AddAdvertViewers(Engine::Runtime& rt, const Platform::ViewerSettings& viewe
 
 }  // namespace
 
-// The player's language from the command line, once the framework has started: a name the
-// configuration does not know is refused with the names it does know.
-static bool SetLanguage(Engine::Runtime& rt, const std::string& name, std::string& error) {
+bool SetPlayerLanguage(Engine::Runtime& rt, const std::string& name, std::string& error) {
     auto* core = rt.GetSystem<Vestra::Core>();
     auto* service = core ? core->FindService<Vestra::Localization::ILocalizationService>() : nullptr;
     if (!service) {
@@ -166,7 +164,7 @@ std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, cons
         !options.headless && options.screenshot.empty() && !options.renderBenchmark && !options.autoplay &&
                              !options.followArrow;
     auto runtime = CreateEngine(config, error, settings);
-    if (runtime && !options.language.empty() && !SetLanguage(*runtime, options.language, error)) return nullptr;
+    if (runtime && !options.language.empty() && !SetPlayerLanguage(*runtime, options.language, error)) return nullptr;
     return runtime;
 }
 

@@ -39,6 +39,10 @@ struct EngineSettings {
 std::unique_ptr<Engine::Runtime> CreateEngine(Engine::RuntimeConfig config, std::string& error,
                                               const EngineSettings& settings = {});
 
+// Makes the configured language `name` (any letter case) active once the framework has started,
+// kept as the player's choice. False with `error` listing the configured names when it is unknown.
+bool SetPlayerLanguage(Engine::Runtime& runtime, const std::string& name, std::string& error);
+
 // The runtime of one run of the program: content found next to `executable`, the options' data
 // folder (made when missing) and seed, the log quietened for --quiet. Null with `error` set.
 std::unique_ptr<Engine::Runtime> CreateEngineForRun(const char* executable, const Options& options, std::string& error);

@@ -95,6 +95,12 @@ private:
             m_Result.error = error;
             return false;
         }
+        if (!m_Config.language.empty() && m_Result.restarts == 0 &&
+            !SetPlayerLanguage(*m_Runtime, m_Config.language, error)) {
+            m_Result.error = error;
+            m_Runtime.reset();
+            return false;
+        }
         m_Trace.Attach(*m_Runtime);
         m_Runtime->AddSystem<DebugTools>(m_Config.debug);
         m_Runtime->AddSystem<RunSummary>();
@@ -292,6 +298,7 @@ int RunScenario(const char* executable, const Options& options) {
     config.seed = options.seed;
     config.scene = options.scene.value_or(0);
     config.debug = options.debug;
+    config.language = options.language;
 
     std::ofstream file;
     if (!options.traceFile.empty()) {

@@ -26,6 +26,8 @@ struct ScenarioConfig {
     uint64_t seed = 1;  // unless the script sets one
     int scene = 0;      // build index loaded at the start of every session
     DebugOptions debug;
+    // The language made active (and saved) when the first session starts; empty: as saved.
+    std::string language;
     // Called on every new runtime (after a restart too) before its first scene loads.
     std::function<void(Engine::Runtime&)> onSession;
     // Called after every step with its index.

@@ -123,4 +123,11 @@ TEST(HeadlessRunner, AnUnknownLanguageListsTheConfiguredOnesAndFails) {
     for (const char* name : {"English", "Arabic", "Spanish", "Turkish"})
         EXPECT_NE(r.output.find(name), std::string::npos) << name << " is not listed: " << r.output;
     EXPECT_EQ(r.output.find("frames="), std::string::npos) << "it played: " << r.output;
+
+    const std::string script = TempDir("language-script") + ".json";
+    std::ofstream(script) << R"({"steps": [{"wait": 1}]})";
+    Result scripted = RunSalon("--language Klingon scenario " + script + " --trace " + TempDir("language-trace"));
+    EXPECT_NE(scripted.status, 0);
+    EXPECT_NE(scripted.output.find("the configured languages are: English"), std::string::npos) << scripted.output;
+    EXPECT_EQ(RunSalon("--language turkish scenario " + script + " --trace " + TempDir("language-trace")).status, 0);
 }
