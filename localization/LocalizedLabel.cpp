@@ -85,13 +85,19 @@ void LocalizedLabel::OnEnable() {
     Push();
     m_Controller.Initialize(m_Label);
     m_Bound = true;
-    m_LaidOutBox = m_Label.Box();
+    // Only a label fitted to its box cares about the box's size.
+    m_WatchBox = m_Label.Resize();
+    if (m_WatchBox) m_LaidOutBox = m_Label.Box();
+    m_BoxLookIn = kBoxLookFrames;
     m_Controller.MarkDirty();
 }
 
 void LocalizedLabel::LateUpdate() {
     if (!m_Bound) return;
-    const ::Engine::Vector2 box = m_Label.Box();
+    // Boxes seldom change size, and measuring one walks up to its canvas: a look every few frames.
+    const bool look = m_WatchBox && --m_BoxLookIn <= 0;
+    if (look) m_BoxLookIn = kBoxLookFrames;
+    const ::Engine::Vector2 box = look ? m_Label.Box() : m_LaidOutBox;
     if (box.x != m_LaidOutBox.x || box.y != m_LaidOutBox.y) {
         m_LaidOutBox = box;
         m_Controller.MarkDirty();

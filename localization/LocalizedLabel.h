@@ -68,6 +68,10 @@ private:
     Internal::LocalizedLabelController m_Controller;
     ::Engine::Subscription m_MetricsChanged;
     ::Engine::Vector2 m_LaidOutBox;  // the rect's size at the last look
+    static constexpr int kBoxLookFrames = 4;
+
+    bool m_WatchBox = false;
+    int m_BoxLookIn = 0;  // frames until the box's size is looked at again
     bool m_Bound = false;
 };
 

@@ -36,7 +36,7 @@ TEST(LocalizedLabel, ShowsAKeyAndFollowsLanguageMetricsAndBoxChanges) {
     label.MarkDirty();
     EXPECT_EQ(text.m_Text, "Merhaba Ada");
     Engine::RectTransform::Require(text.GetGameObject()).m_SizeDelta = {160, 200};
-    world.Runtime().Step();
+    for (int frame = 0; frame < 4; ++frame) world.Runtime().Step();  // seen within a few frames
     EXPECT_EQ(text.m_Text, "Merhaba\nAda");
 
     LocalizedLabel::ShowLiteral(text, "1.2K");
