@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/Core.h"
+#include "core/ILocalizationService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,13 @@ namespace Salon {
 namespace {
 
 using Dialog = Platform::PrivacyPopup::Dialog;
+
+// Whether the player reads right to left: the first link then sits on the right.
+bool RightToLeft() {
+    const auto* localization = Vestra::Core::GetService<Vestra::Localization::ILocalizationService>();
+    const auto* language = localization ? localization->ActiveLanguage() : nullptr;
+    return language && language->RightToLeft();
+}
 
 Engine::GameObject& Element(Engine::Runtime& rt, const char* name, Engine::GameObject& parent, Engine::Vector2 position,
                             Engine::Vector2 size) {
@@ -101,9 +110,10 @@ void PrivacyPopupDialog::Build(const Dialog& dialog) {
     panel.AddComponent<Engine::Image>().m_Color = Engine::Color(0.97f, 0.97f, 0.97f);
     Label(Element(rt, TITLE, panel, {0, 200}, {740, 70}), dialog.title, 44, ink).m_Bold = true;
     Label(Element(rt, TEXT, panel, {0, 85}, {740, 150}), dialog.description, 28, ink);
-    Engine::Button& privacy = MakeButton(rt, panel, PRIVACY_POLICY_BUTTON, dialog.privacyLabel, {-185, -40}, {340, 60},
+    const float first = RightToLeft() ? 185.f : -185.f;
+    Engine::Button& privacy = MakeButton(rt, panel, PRIVACY_POLICY_BUTTON, dialog.privacyLabel, {first, -40}, {340, 60},
                                          Engine::Color(0.9f, 0.93f, 1.f), link, 26);
-    Engine::Button& terms = MakeButton(rt, panel, TERMS_BUTTON, dialog.termsLabel, {185, -40}, {340, 60},
+    Engine::Button& terms = MakeButton(rt, panel, TERMS_BUTTON, dialog.termsLabel, {-first, -40}, {340, 60},
                                        Engine::Color(0.9f, 0.93f, 1.f), link, 26);
     Engine::GameObject& cancel = Element(rt, CANCEL_MESSAGE, panel, {0, -110}, {740, 50});
     m_Cancel = Label(cancel, dialog.cancelMessage, 24, Engine::Color::FromBytes(190, 40, 40));

@@ -1,35 +1,26 @@
 #include "core/AndroidAdvertisingIdentifierStatusProvider.h"
 
-#include <charconv>
 #include <memory>
 
 #include "core/AdvertisingIdentifierStatus.h"
-#include "core/AdvertisingIdentifierStatusListener.h"
 #include "core/Core.h"
+#include "core/EngineProxyListener.h"
 #include "engine/base/JsonText.h"
-#include "engine/services/PlatformBridge.h"
 #include "logging/Log.h"
 
 namespace Vestra::Advertisements {
 
 void AndroidAdvertisingIdentifierStatusProvider::RequestAdvertisingIdentifierStatus() {
-    Core* core = Core::Current();
-    ::Engine::PlatformBridge* bridge = core ? core->NativeProxies().Bridge() : nullptr;
-    const std::optional<std::string> instance =
-        bridge ? bridge->CallStatic(CLASS_NAME, "getInstance") : std::optional<std::string>();
-    int handle = 0;
-    if (instance) std::from_chars(instance->data(), instance->data() + instance->size(), handle);
-    if (handle <= 0) {
+    std::optional<::Engine::Subscription> listening = EngineProxyListener::RequestAdvertisingInfo(
+        LISTENER_OBJECT, [this](const std::string& argument) { OnStatusReceived(argument); });
+    if (!listening) {
         // Nothing would ever answer: the waiters hear none now instead of waiting for ever.
         Log::ErrorFormat("{0}: '{1}' is not available on this platform.", "AndroidAdvertisingIdentifierStatusProvider",
                          CLASS_NAME);
         Complete(nullptr);
         return;
     }
-    auto& listener = core->NativeProxies().GetOrAddNativeProxy<AdvertisingIdentifierStatusListener>(LISTENER_OBJECT);
-    m_Listening = listener.StatusReceived.Subscribe([this](const std::string& argument) { OnStatusReceived(argument); });
-    bridge->CallInstance(handle, "setEngineProxyListener", {LISTENER_OBJECT});
-    bridge->CallInstance(handle, "determineAdvertisingInfo");
+    m_Listening = std::move(*listening);
 }
 
 void AndroidAdvertisingIdentifierStatusProvider::OnStatusReceived(const std::string& argument) {

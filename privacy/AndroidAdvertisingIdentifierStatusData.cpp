@@ -1,15 +1,13 @@
 #include "privacy/AndroidAdvertisingIdentifierStatusData.h"
 
-#include <charconv>
 
 #include "core/Core.h"
+#include "core/EngineProxyListener.h"
 #include "engine/base/JsonText.h"
 #include "engine/core/Runtime.h"
-#include "engine/services/PlatformBridge.h"
 #include "engine/services/StorageService.h"
 #include "logging/Log.h"
 #include "privacy/ConsentStatusDataUtility.h"
-#include "privacy/EngineProxyListener.h"
 
 namespace Vestra::Privacy {
 
@@ -50,13 +48,9 @@ void AndroidAdvertisingIdentifierStatusData::SetConsentStatus(ConsentStatus) {
 }
 
 void AndroidAdvertisingIdentifierStatusData::SendRequest() {
-    Core* core = Core::Current();
-    Engine::PlatformBridge* bridge = core ? core->NativeProxies().Bridge() : nullptr;
-    std::optional<std::string> instance =
-        bridge ? bridge->CallStatic(CLASS_NAME, "getInstance") : std::optional<std::string>();
-    int handle = 0;
-    if (instance) std::from_chars(instance->data(), instance->data() + instance->size(), handle);
-    if (handle <= 0) {
+    std::optional<Engine::Subscription> listening = Advertisements::EngineProxyListener::RequestAdvertisingInfo(
+        LISTENER_OBJECT, [this](const std::string& argument) { OnStatusReceived(argument); });
+    if (!listening) {
         // No time-out would ever end a wait on a component that is not there.
         if (!m_Unreachable)
             Log::ErrorFormat("{0}: '{1}' is not available on this platform. Status of AdvertisingIdentifier consent "
@@ -66,11 +60,7 @@ void AndroidAdvertisingIdentifierStatusData::SendRequest() {
         FinishRequest();
         return;
     }
-    auto& listener = core->NativeProxies().GetOrAddNativeProxy<EngineProxyListener>(LISTENER_OBJECT);
-    m_Listening = listener.AdvertisingIdentifierStatusReceived.Subscribe(
-        [this](const std::string& argument) { OnStatusReceived(argument); });
-    bridge->CallInstance(handle, "setEngineProxyListener", {LISTENER_OBJECT});
-    bridge->CallInstance(handle, "determineAdvertisingInfo");
+    m_Listening = std::move(*listening);
 }
 
 void AndroidAdvertisingIdentifierStatusData::OnStatusReceived(const std::string& argument) {
