@@ -33,8 +33,25 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// Every key of the file's top object, in order, twice if it is there twice (a parsed object keeps
+// only the last, so a merge that doubled a key would silently choose one of the two texts).
+std::vector<std::string> TopKeys(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> keys;
+    nlohmann::json::parser_callback_t collect = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& value) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1) keys.push_back(value.get<std::string>());
+        return true;
+    };
+    const nlohmann::json parsed = nlohmann::json::parse(in, collect, false);
+    EXPECT_TRUE(parsed.is_object()) << file;
+    return keys;
+}
+
 Translations Read(const std::string& language) {
     const nlohmann::json j = ReadJson(kTranslations / (language + ".json"));
+    std::set<std::string> seen;
+    for (const std::string& key : TopKeys(kTranslations / (language + ".json")))
+        EXPECT_TRUE(seen.insert(key).second) << language << ": " << key << " is there twice";
     Translations out;
     if (!j.is_object()) {
         ADD_FAILURE() << language << ".json is not a JSON object";
