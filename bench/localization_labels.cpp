@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/setup/RuntimeBuilder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FixedFontMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -63,7 +64,11 @@ public:
         core.Initialize();
         for (int i = 0; i < 100 && !core.Initialized(); ++i) m_Runtime->Step();
 
-        Engine::GameObject& object = m_Runtime->CreateGameObject("Tip");
+        // Only a text on a canvas is fitted to its rect.
+        Engine::GameObject& canvas = m_Runtime->CreateGameObject("Canvas");
+        Engine::RectTransform::Require(canvas);
+        canvas.AddComponent<Engine::Canvas>().m_ScaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
+        Engine::GameObject& object = m_Runtime->CreateGameObject("Tip", &canvas);
         Engine::RectTransform::Require(object).m_SizeDelta = {300, 120};
         m_Text = &object.AddComponent<Engine::Text>();
         m_Text->m_FontSize = 28;
@@ -98,6 +103,7 @@ void BM_LabelUpdate(benchmark::State& state, const char* language) {
     for (char c : bench.Text().m_Text) lines += c == '\n';
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["scale"] = bench.Text().m_FontScale;
+    if (lines < 2) state.SkipWithError("the tip was not wrapped");
 }
 
 }  // namespace
