@@ -6,6 +6,7 @@
 #include "core/IApplicationMetadataService.h"
 
 namespace Vestra {
+class Config;
 class Core;
 }
 
@@ -30,6 +31,7 @@ public:
 private:
     // The entry for the device's language, or none.
     const LocalizedPrivacyPolicyUrls* Localized() const;
+    bool TakeShippedAddresses(const Config& config);
 
     Core& m_Core;
     std::string m_Identifier;

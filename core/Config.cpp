@@ -14,8 +14,16 @@ namespace Vestra {
 namespace fs = std::filesystem;
 
 Config::Config(fs::path dataDirectory, fs::path seedFile)
-    : m_Path((dataDirectory.empty() ? fs::current_path() : dataDirectory) / FILE_NAME) {
-    Load(seedFile);
+    : m_Path((dataDirectory.empty() ? fs::current_path() : dataDirectory) / FILE_NAME), m_SeedPath(std::move(seedFile)) {
+    Load(m_SeedPath);
+}
+
+std::optional<PropertyTree> Config::GetShippedPropertyTree(std::string_view key) const {
+    if (m_SeedPath.empty()) return std::nullopt;
+    ::Engine::ReadResult seed = ::Engine::AtomicFile(m_SeedPath).Read();
+    if (seed.status != ::Engine::ReadStatus::Ok) return std::nullopt;
+    std::optional<PropertyTree> tree = Parse(seed.bytes, m_SeedPath);
+    return tree ? tree->GetPropertyTree(key) : std::nullopt;
 }
 
 std::string Config::SourceName() const { return m_Path.empty() ? std::string("the configuration") : m_Path.string(); }

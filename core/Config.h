@@ -56,6 +56,9 @@ public:
     // Writes the whole tree to the file atomically. False, with the reason, when it could not.
     bool Save(std::string* error = nullptr) const;
 
+    // The subtree under `key` as this build ships it (the seed), whatever the stored copy holds.
+    std::optional<PropertyTree> GetShippedPropertyTree(std::string_view key) const;
+
     const PropertyTree& Root() const { return m_Root; }
     // Empty for a store not backed by a file.
     const std::filesystem::path& FilePath() const { return m_Path; }
@@ -67,6 +70,7 @@ private:
     static std::optional<PropertyTree> Parse(const std::string& bytes, const std::filesystem::path& from);
 
     std::filesystem::path m_Path;
+    std::filesystem::path m_SeedPath;
     PropertyTree m_Root;
 };
 

@@ -518,7 +518,13 @@ private:
 void PlayInAWindow(const std::string& display) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    // A loaded machine can keep a fresh server from taking its first client at once: try a while.
+    int init = -1;
+    for (int attempt = 0; attempt < 20 && (init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) != 0; ++attempt) {
+        SDL_Quit();
+        SDL_Delay(250);
+    }
+    ASSERT_EQ(init, 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("Salon", 0, 0, kW, kH, 0);
     ASSERT_TRUE(window) << SDL_GetError();
     SDL_Renderer* renderer = Salon::Desktop::WindowRenderer::Create(window);

@@ -32,12 +32,13 @@ constexpr const char* kAdvertising = "com.vestra.advertisements.NativeAdvertisem
 // are installed by the test, then started.
 class MetadataWorld {
 public:
-    explicit MetadataWorld(nlohmann::json config = nlohmann::json::object()) {
+    explicit MetadataWorld(nlohmann::json config = nlohmann::json::object(), nlohmann::json shipped = nullptr) {
         Engine::RuntimeSettings settings = Fixtures::WorldSettings();
         settings.storage = settings.ui = settings.input = settings.tweens = settings.effects = settings.display = false;
         settings.platformBridge = true;
         m_Runtime = Fixtures::BuildRuntime({.dataDirectory = m_Data.Path(), .contentDirectory = m_Content.Path()}, settings);
         m_Data.Write("Core/config.json", config.dump());
+        if (!shipped.is_null()) m_Content.Write("Core/config.json", shipped.dump());
         core = &m_Runtime->AddSystem<Vestra::Core>(*m_Runtime);
     }
     Engine::Runtime& Runtime() { return *m_Runtime; }
@@ -140,6 +141,42 @@ TEST(ApplicationMetadata, OnlyTheFormerDefaultEndpointIsUpgradedAndSaved) {
         const nlohmann::json stored = nlohmann::json::parse(world.Stored());
         if (c.saved) {
             EXPECT_EQ(stored["core_applicationMetadata"]["advertisingAttributionReportEndpoint"], c.expected);
+            EXPECT_EQ(stored["core_applicationMetadata"]["appStoreId"], "kept");
+        } else {
+            EXPECT_EQ(world.Stored(), before);
+        }
+    }
+}
+
+// An install seeded before the build had its pages stored empty addresses; someone's own stay.
+TEST(ApplicationMetadata, AnOlderInstallWithoutAddressesTakesTheBuildsOwn) {
+    const nlohmann::json shipped = {{"core_applicationMetadata",
+                                     {{"privacyPolicyUrl", "file:Legal/privacy-policy.html"},
+                                      {"termsOfServiceUrl", "file:Legal/terms-of-service.html"},
+                                      {"localizedUrls", nlohmann::json::array({Entry("es")})}}}};
+    struct Case {
+        nlohmann::json stored;
+        const char* privacy;
+        bool saved;
+    };
+    const Case cases[] = {
+        {{{"privacyPolicyUrl", ""}, {"termsOfServiceUrl", ""}, {"appStoreId", "kept"}}, "file:Legal/privacy-policy.html", true},
+        {{{"privacyPolicyUrl", "https://own.example/privacy"}}, "https://own.example/privacy", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        MetadataWorld world(nlohmann::json{{"core_applicationMetadata", c.stored}}, shipped);
+        const std::string before = world.Stored();
+        SystemLocaleProvider::Set(CultureInfo("it-IT"), "");
+        world.core->Install<ApplicationMetadataService>();
+        world.core->Initialize();
+        auto* metadata = Vestra::Core::GetService<Vestra::Metadata::IApplicationMetadataService>();
+        ASSERT_NE(metadata, nullptr);
+        EXPECT_EQ(metadata->GetPrivacyPolicyUrl(), c.privacy);
+        const nlohmann::json stored = nlohmann::json::parse(world.Stored());
+        if (c.saved) {
+            EXPECT_EQ(stored["core_applicationMetadata"]["termsOfServiceUrl"], "file:Legal/terms-of-service.html");
+            EXPECT_EQ(stored["core_applicationMetadata"]["localizedUrls"].size(), 1u);
             EXPECT_EQ(stored["core_applicationMetadata"]["appStoreId"], "kept");
         } else {
             EXPECT_EQ(world.Stored(), before);
