@@ -56,7 +56,9 @@ MainThreadQueue::Handle Runtime::CurrentMainThread() {
 
 Runtime::Runtime(RuntimeConfig config)
     : m_Config(std::move(config)),
-      m_Clock(m_Config.startUtc.value_or(std::chrono::system_clock::now())),
+      // A whole second: rules kept in whole seconds of UTC (advert spacing) then fall the same way
+      // in every run, whatever fraction of a second it started at.
+      m_Clock(m_Config.startUtc.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))),
       m_Random(m_Config.seed),
       m_Routines(m_Clock),
       m_Scenes(*this) {
