@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/media/Texture.h"
+
 namespace Salon::Desktop {
 
 namespace {
@@ -11,23 +13,25 @@ constexpr size_t kMaxScaled = 256;
 constexpr int kMaxSide = 2048;
 
 // Each target pixel averages the source pixels under it (premultiplied, so edges do not darken).
-ScaledSprite Scale(const Engine::Picture& source, int width, int height) {
+// `at(x, y)` gives a source pixel as r, g, b, a.
+template <typename PixelAt>
+ScaledSprite Scale(int sourceWidth, int sourceHeight, PixelAt at, int width, int height) {
     ScaledSprite out;
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    const float sx = static_cast<float>(source.width) / static_cast<float>(width);
-    const float sy = static_cast<float>(source.height) / static_cast<float>(height);
+    const float sx = static_cast<float>(sourceWidth) / static_cast<float>(width);
+    const float sy = static_cast<float>(sourceHeight) / static_cast<float>(height);
     for (int y = 0; y < height; ++y) {
-        const int y0 = std::min(source.height - 1, static_cast<int>(static_cast<float>(y) * sy));
-        const int y1 = std::clamp(static_cast<int>(static_cast<float>(y + 1) * sy), y0 + 1, source.height);
+        const int y0 = std::min(sourceHeight - 1, static_cast<int>(static_cast<float>(y) * sy));
+        const int y1 = std::clamp(static_cast<int>(static_cast<float>(y + 1) * sy), y0 + 1, sourceHeight);
         for (int x = 0; x < width; ++x) {
-            const int x0 = std::min(source.width - 1, static_cast<int>(static_cast<float>(x) * sx));
-            const int x1 = std::clamp(static_cast<int>(static_cast<float>(x + 1) * sx), x0 + 1, source.width);
+            const int x0 = std::min(sourceWidth - 1, static_cast<int>(static_cast<float>(x) * sx));
+            const int x1 = std::clamp(static_cast<int>(static_cast<float>(x + 1) * sx), x0 + 1, sourceWidth);
             std::array<uint32_t, 4> sum{};  // r, g, b premultiplied, then alpha
             for (int v = y0; v < y1; ++v)
                 for (int u = x0; u < x1; ++u) {
-                    const auto p = source.PixelAt(u, v);
+                    const std::array<uint32_t, 4> p = at(u, v);
                     sum[0] += p[0] * p[3];
                     sum[1] += p[1] * p[3];
                     sum[2] += p[2] * p[3];
@@ -40,6 +44,26 @@ ScaledSprite Scale(const Engine::Picture& source, int width, int height) {
         }
     }
     return out;
+}
+
+ScaledSprite Scale(const Engine::Picture& source, int width, int height) {
+    return Scale(
+        source.width, source.height,
+        [&](int x, int y) {
+            const auto p = source.PixelAt(x, y);
+            return std::array<uint32_t, 4>{p[0], p[1], p[2], p[3]};
+        },
+        width, height);
+}
+
+ScaledSprite Scale(const Engine::Texture& source, int width, int height) {
+    return Scale(
+        source.Width(), source.Height(),
+        [&](int x, int y) {
+            const uint32_t p = source.PixelAt(x, y);
+            return std::array<uint32_t, 4>{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24};
+        },
+        width, height);
 }
 
 }  // namespace
@@ -69,6 +93,21 @@ const ScaledSprite* SpriteCache::Get(const std::string& name, int width, int hei
     if (auto it = m_Scaled.find(key); it != m_Scaled.end()) return &it->second;
     if (m_Scaled.size() >= kMaxScaled) m_Scaled.clear();  // sizes change with the window; old ones go
     return &m_Scaled.emplace(key, Scale(*source, width, height)).first->second;
+}
+
+const ScaledSprite* SpriteCache::Get(const std::shared_ptr<const Engine::Texture>& texture, int width, int height) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    // Textures gone since are dropped first, so a new texture at a freed address starts afresh.
+    std::erase_if(m_Textures, [](const auto& entry) { return entry.second.source.expired(); });
+    ScaledTexture& entry = m_Textures[texture.get()];
+    if (entry.source.lock() != texture || entry.version != texture->Version() || entry.scaled.width != width ||
+        entry.scaled.height != height) {
+        entry.source = texture;
+        entry.version = texture->Version();
+        entry.scaled = Scale(*texture, width, height);
+    }
+    return &entry.scaled;
 }
 
 }  // namespace Salon::Desktop

@@ -5,6 +5,7 @@
 
 #include "app/desktop/TextCache.h"
 #include "engine/core/Runtime.h"
+#include "engine/media/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Selectable.h"
@@ -54,7 +55,7 @@ void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
                                   image->m_FillMethod != Engine::FillMethod::Vertical && std::abs(r.width - r.height) < 2;
                 m_Batch.FilledRect(r.x, top, r.width, r.height, image->m_FillMethod, image->m_FillOrigin,
                                    image->m_FillClockwise, image->FillAmount(), disc, col);
-            } else if (!image->m_Sprite.empty() && DrawSprite(*image, r.x, top, r.width, r.height, col, raster)) {
+            } else if ((image->m_Texture || !image->m_Sprite.empty()) && DrawSprite(*image, r.x, top, r.width, r.height, col, raster)) {
                 continue;
             } else {
                 // Full-screen panels stay square; everything smaller gets the rounded look of a game UI.
@@ -72,7 +73,11 @@ void UIRenderer::Draw(Engine::Runtime& runtime, Raster& raster) {
 
 bool UIRenderer::DrawSprite(const Engine::Image& image, float x, float top, float width, float height, SDL_Color tint,
                             Raster& raster) {
-    const auto natural = m_Sprites->NaturalSize(image.m_Sprite);
+    const Engine::Texture* texture = image.m_Texture.get();
+    const auto natural = texture ? (texture->Width() > 0 && texture->Height() > 0
+                                        ? std::optional(std::make_pair(texture->Width(), texture->Height()))
+                                        : std::nullopt)
+                                 : m_Sprites->NaturalSize(image.m_Sprite);
     if (!natural) return false;
     if (image.m_PreserveAspect) {
         // Fitted inside the rect and centred, as a picture that keeps its aspect is.
@@ -83,7 +88,8 @@ bool UIRenderer::DrawSprite(const Engine::Image& image, float x, float top, floa
         width = w;
         height = h;
     }
-    const ScaledSprite* sprite = m_Sprites->Get(image.m_Sprite, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+    const ScaledSprite* sprite = texture ? m_Sprites->Get(image.m_Texture, w, h) : m_Sprites->Get(image.m_Sprite, w, h);
     if (!sprite) return false;
     m_Batch.Flush(raster);  // what was batched lies under the picture
     raster.Picture(sprite->pixels.data(), sprite->width, sprite->height, sprite->width, static_cast<int>(std::lround(x)),

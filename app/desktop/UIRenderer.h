@@ -32,7 +32,8 @@ public:
 private:
     void DrawText(const Engine::UIDrawItem& item, const Engine::Text& text, float screenHeight, Raster& raster);
     void DrawJoystick(Engine::Runtime& runtime, float screenHeight, Raster& raster);
-    // False when the image names no picture that exists, so that its plain shape is drawn instead.
+    // The image's texture, else its named picture; false when it has neither, so that its plain
+    // shape is drawn instead.
     bool DrawSprite(const Engine::Image& image, float x, float top, float width, float height, SDL_Color tint, Raster& raster);
 
     TextCache& m_Text;

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/base/Vector2.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
+
+class Texture;
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -23,12 +26,13 @@ enum class Origin360 { Bottom, Right, Top, Left };
 // bottom-origin Radial180 fills like a gauge from the left and a top-origin Radial360 like a clock.
 bool FillContains(FillMethod method, int origin, bool clockwise, float amount, Vector2 point);
 
-// A picture (by name) or a plain colour rectangle.
+// A texture, a picture (by name) or a plain colour rectangle.
 class Image : public Graphic {
 public:
     Image() : Graphic(true) {}
 
     std::string m_Sprite;  // picture name; empty draws a plain colour rect
+    std::shared_ptr<const Texture> m_Texture;  // drawn instead of the named picture when set
     ImageType m_Type = ImageType::Simple;
     FillMethod m_FillMethod = FillMethod::Radial360;
     int m_FillOrigin = 0;

@@ -26,6 +26,7 @@
 #include "app/desktop/WorldRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/services/Camera.h"
 #include "engine/services/CameraService.h"
 #include "engine/services/MeshLibrary.h"
@@ -214,6 +215,43 @@ TEST(DesktopSpriteTest, ImagesShowTheirPictureTintedAndFallBackToTheirColour) {
     EXPECT_TRUE(IsNear(at(fitted, 0.25f, 0.5f), Color::FromBytes(255, 0, 0)));
     EXPECT_TRUE(IsNear(at(missing, 0.5f, 0.5f), green));
     std::filesystem::remove_all(content);
+}
+
+TEST(DesktopSpriteTest, ATextureIsDrawnScaledIntoItsImageAndAgainOnlyOnceWritten) {
+    Engine::Runtime rt;
+    rt.AddSystem<Engine::UISystem>(rt, Vector2{kW, kH});
+    auto& canvas = rt.CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>().m_ReferenceResolution = {kW, kH};
+    const Color blue = Color::FromBytes(0, 0, 255);
+    AddUI(rt, "Backdrop", &canvas, {0.5f, 0.5f}, {0, 0}, {1000, 600}).AddComponent<Engine::Image>().m_Color = blue;
+    // 2x1: red on the left, clear on the right; drawn into a 300x100 rect over a named picture.
+    auto target = std::make_shared<Engine::RenderTexture>(2, 1);
+    target->WritablePixels()[0] = 0xFFFF0000u;
+    target->WritablePixels()[1] = 0x00000000u;
+    target->MarkWritten();
+    auto& g = AddUI(rt, "Video", &canvas, {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto& image = g.AddComponent<Engine::Image>();
+    image.m_Sprite = "UI/Nothing";
+    image.m_Texture = target;
+    const Engine::UIRect r = g.GetComponent<Engine::RectTransform>()->GetWorldRect();
+    rt.RunFrames(2);
+    Canvas2D screen;
+    auto at = [&](float fx) { return screen.At({r.x + r.width * fx, kH - (r.y + r.height) + r.height * 0.5f}); };
+    screen.Paint(rt);
+    EXPECT_TRUE(IsNear(at(0.25f), Color::FromBytes(255, 0, 0)));
+    EXPECT_TRUE(IsNear(at(0.75f), blue)) << "the clear half shows what lies under it";
+
+    target->WritablePixels()[0] = 0xFF00FF00u;
+    screen.Paint(rt);
+    EXPECT_TRUE(IsNear(at(0.25f), Color::FromBytes(255, 0, 0))) << "a write not yet finished is not drawn";
+    target->MarkWritten();
+    screen.Paint(rt);
+    EXPECT_TRUE(IsNear(at(0.25f), Color::FromBytes(0, 255, 0)));
+
+    target->Resize(0, 0);  // an empty texture leaves the image its plain colour
+    image.m_Color = Color::FromBytes(200, 200, 0);
+    screen.Paint(rt);
+    EXPECT_TRUE(IsNear(at(0.25f), Color::FromBytes(200, 200, 0)));
 }
 
 // A screen with fingers and one on-screen stick, for what the window's input makes of events.
