@@ -1,6 +1,7 @@
 #include "app/PublisherModules.h"
 
 #include "app/FirebaseMessagingService.h"
+#include "assets/AssetsService.h"
 #include "core/AdvertisementsService.h"
 #include "core/ApplicationMetadataService.h"
 #include "core/Core.h"
@@ -42,7 +43,9 @@ Vestra::Core& StartPublisherModules(Engine::Runtime& runtime) {
     // consent, whose privacy popup asks it for its texts.
     core.Install<Vestra::Localization::LocalizationService>().InitializeAfter<Vestra::Data::DataService>();
     InstallConsent(core);
-    // Modules that come later (remote assets, cross-promotion) install here, before the start below.
+    // Remote files and their cache; it cleans the cache at start, before anyone asks for a file.
+    core.Install<Vestra::Assets::AssetsService>().As<Vestra::Assets::IAssetsService>();
+    // Modules that come later (cross-promotion) install here, before the start below.
     // The device's language and region, fixed before any service reads them.
     Vestra::Metadata::SystemLocaleProvider::Initialize();
     core.Initialize();
