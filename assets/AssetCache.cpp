@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/FileUtility.h"
+#include "logging/Log.h"
 
 namespace Vestra::Assets {
 
@@ -204,6 +205,49 @@ std::set<std::string> AssetCache::ListRecords(std::string_view folder) const {
         if (file.size() > suffix.size() && file.ends_with(suffix))
             records.insert(file.substr(0, file.size() - suffix.size()));
     return records;
+}
+
+void AssetCache::Clean(const std::set<std::string>& keep, double now, double retention) const {
+    // 1. Configured files: whatever is not the cache path of a configured variant goes.
+    std::set<std::string> owned;
+    for (const std::string& path : ListRecords(AssetCache::BundlesFolder)) {
+        std::optional<AssetMetadata> meta = ReadMeta(path);
+        if (meta && keep.contains(path)) {
+            owned.insert(path + AssetCache::MetaExtension);
+            owned.insert(path + meta->fileExtension);
+            continue;
+        }
+        const std::string file = path + (meta ? meta->fileExtension : std::string());
+        Remove(path);
+        Log::InfoFormat("Removed undefined assets resource from the cache: {0}", file);
+    }
+    // Files with no record (a download cut short) are no resource either.
+    for (const std::string& file : ListFiles(AssetCache::BundlesFolder)) {
+        if (owned.contains(file)) continue;
+        Remove(file);
+        Log::InfoFormat("Removed undefined assets resource from the cache: {0}", file);
+    }
+    // 2. Temporary files unused for longer than the retention.
+    std::set<std::string> fresh;
+    for (const std::string& path : ListRecords(AssetCache::TemporaryFolder)) {
+        std::optional<AssetMetadata> meta = ReadMeta(path);
+        if (meta && now - meta->lastUsed <= retention && FileExists(path + meta->fileExtension)) {
+            fresh.insert(path + AssetCache::MetaExtension);
+            fresh.insert(path + meta->fileExtension);
+            continue;
+        }
+        const std::string file = path + (meta ? meta->fileExtension : std::string());
+        std::error_code ec;
+        for (const std::string& name : {file, path + AssetCache::MetaExtension})
+            if (auto full = FullPath(name)) std::filesystem::remove(*full, ec);
+        Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", file);
+    }
+    for (const std::string& file : ListFiles(AssetCache::TemporaryFolder)) {
+        if (fresh.contains(file)) continue;
+        std::error_code ec;
+        if (auto full = FullPath(file)) std::filesystem::remove(*full, ec);
+        Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", file);
+    }
 }
 
 }  // namespace Vestra::Assets

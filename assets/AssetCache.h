@@ -61,6 +61,11 @@ public:
     // Every regular file under a folder, recursively (relative paths).
     std::set<std::string> ListFiles(std::string_view folder) const;
 
+    // The start-up cleaning: under "AssetBundles" every file that is not one of `keep` (F of the
+    // configured variants) with its record; under "Temp" every file whose record is missing or was
+    // last used more than `retention` seconds before `now`.
+    void Clean(const std::set<std::string>& keep, double now, double retention) const;
+
 private:
     std::filesystem::path m_Root;
 };

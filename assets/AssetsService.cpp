@@ -58,47 +58,8 @@ void AssetsService::Clean() {
         if (resource.variants.empty()) add(resource.defaultVariant);
         for (const AssetsResourceVariant& variant : resource.variants) add(variant);
     }
-    std::set<std::string> owned;
-    for (const std::string& path : m_Cache.ListRecords(AssetCache::BundlesFolder)) {
-        std::optional<AssetMetadata> meta = m_Cache.ReadMeta(path);
-        if (meta && keep.contains(path)) {
-            owned.insert(path + AssetCache::MetaExtension);
-            owned.insert(path + meta->fileExtension);
-            continue;
-        }
-        const std::string file = path + (meta ? meta->fileExtension : std::string());
-        m_Cache.Remove(path);
-        Log::InfoFormat("Removed undefined assets resource from the cache: {0}", file);
-    }
-    // Files with no record (a download cut short) are no resource either.
-    for (const std::string& file : m_Cache.ListFiles(AssetCache::BundlesFolder)) {
-        if (owned.contains(file)) continue;
-        m_Cache.Remove(file);
-        Log::InfoFormat("Removed undefined assets resource from the cache: {0}", file);
-    }
-    // 2. Temporary files unused for longer than the retention.
-    const double now = Now();
     const double retention = double(std::chrono::duration_cast<std::chrono::seconds>(m_Node.Retention()).count());
-    std::set<std::string> fresh;
-    for (const std::string& path : m_Cache.ListRecords(AssetCache::TemporaryFolder)) {
-        std::optional<AssetMetadata> meta = m_Cache.ReadMeta(path);
-        if (meta && now - meta->lastUsed <= retention && m_Cache.FileExists(path + meta->fileExtension)) {
-            fresh.insert(path + AssetCache::MetaExtension);
-            fresh.insert(path + meta->fileExtension);
-            continue;
-        }
-        const std::string file = path + (meta ? meta->fileExtension : std::string());
-        std::error_code ec;
-        for (const std::string& name : {file, path + AssetCache::MetaExtension})
-            if (auto full = m_Cache.FullPath(name)) std::filesystem::remove(*full, ec);
-        Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", file);
-    }
-    for (const std::string& file : m_Cache.ListFiles(AssetCache::TemporaryFolder)) {
-        if (fresh.contains(file)) continue;
-        std::error_code ec;
-        if (auto full = m_Cache.FullPath(file)) std::filesystem::remove(*full, ec);
-        Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", file);
-    }
+    m_Cache.Clean(keep, Now(), retention);
 }
 
 void AssetsService::AddDefaultVariant(const std::string& variant) {

@@ -128,16 +128,18 @@ TEST(AssetsTemporaryCache, DamagedRecordsAndCollisionsAreMisses) {
     struct Row {
         const char* what;
         std::string meta;
+        bool recordKept;
     };
     for (const Row& row : std::vector<Row>{
-             {"not json", "{{"},
-             {"unknown extension", R"({"fileVersion": 1, "fileExtension": "/../../x", "url": ")" + url + "\"}"},
-             {"another address", R"({"fileVersion": 1, "fileExtension": ".png", "url": "http://elsewhere/x.png"})"}}) {
+             {"not json", "{{", false},
+             {"unknown extension", R"({"fileVersion": 1, "fileExtension": "/../../x", "url": ")" + url + "\"}", false},
+             {"another address", R"({"fileVersion": 1, "fileExtension": ".png", "url": "http://elsewhere/x.png"})",
+              true}}) {
         world.Write(base + ".meta", row.meta);
         EXPECT_FALSE(world.Assets().IsTemporaryResourceUpToDate(url, 1)) << row.what;
+        EXPECT_FALSE(world.Assets().GetCachedTemporaryResourcePath(url)) << row.what;
+        EXPECT_EQ(world.Exists(base + ".meta"), row.recordKept) << row.what;
     }
-    EXPECT_FALSE(world.Exists(base + ".meta") && std::string(world.Assets().GetCachedTemporaryResourcePath(url)
-                                                                 .value_or("")) != "");
 }
 
 TEST(AssetsStart, AResourceWithoutAServerCannotDownload) {
