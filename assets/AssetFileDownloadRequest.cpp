@@ -62,11 +62,6 @@ void AssetFileDownloadRequest::Start() {
     if (m_State->done) return Log::Error("The download process has already been finalized.");
     if (m_State->started) return Log::Error("The download process has already been started");
     m_State->started = true;
-    // The running download keeps the request alive until its answer.
-    std::shared_ptr<State> keep = m_State;
-    m_State->callbacks.onSuccess = [keep, inner = m_State->callbacks.onSuccess](const AssetFileDownloadRequest& r) {
-        if (inner) inner(r);
-    };
     // An outdated record must not describe the file the download replaces.
     std::error_code ec;
     if (auto meta = m_State->cache.FullPath(m_State->settings.relativeSavePath + AssetCache::MetaExtension))

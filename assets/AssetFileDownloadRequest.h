@@ -21,7 +21,8 @@ struct AssetFileDownloadCallbacks {
 // One file download into the cache, a handle copies share. The downloader stores the answer at
 // the save path F (renamed there only when complete); it is kept only when 2xx and within the
 // size cap, is then renamed to F + the extension of its content type, and its record written
-// last, atomically: a stored file without a record is no cache entry.
+// last, atomically: a stored file without a record is no cache entry. Its owner keeps a handle
+// until the answer: a request nobody holds any more hears nothing.
 class AssetFileDownloadRequest {
 public:
     struct Settings {
@@ -41,6 +42,8 @@ public:
                                              AssetsRequestStatusCode status, std::string error = {});
 
     bool IsValid() const { return m_State != nullptr; }
+    // Copies of one request share it.
+    const void* Id() const { return m_State.get(); }
     void Start();
     bool Cancel();
 

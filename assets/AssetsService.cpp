@@ -36,10 +36,11 @@ void AssetsService::Initialize() {
 
 void AssetsService::Deinitialize() {
     m_DefaultVariants.clear();
-    std::map<std::string, AssetFileDownloadRequest> running = std::move(m_Downloads);
+    std::map<const void*, AssetFileDownloadRequest> running = std::move(m_Active);
+    m_Active.clear();
     m_Downloads.clear();
     m_Waiting.clear();
-    for (auto& [key, request] : running) request.Cancel();
+    for (auto& [id, request] : running) request.Cancel();
     m_Node = {};
 }
 
@@ -232,9 +233,26 @@ std::optional<std::string> AssetsService::GetCachedResourcePath(const std::strin
     return (m_Cache.Root() / (path + meta->fileExtension)).string();
 }
 
+void AssetsService::Forget(const std::string& key, const AssetFileDownloadRequest& download) {
+    if (auto it = m_Downloads.find(key); it != m_Downloads.end() && it->second.Id() == download.Id()) {
+        m_Downloads.erase(it);
+        m_Waiting.erase(key);
+    }
+}
+
 AssetFileDownloadRequest AssetsService::MakeDownload(std::string url, std::string path, uint32_t version,
                                                      AssetFileDownloadCallbacks callbacks) {
-    return AssetFileDownloadRequest(m_Core.Downloader(), m_Cache,
+    // The handle passed to the callbacks is a copy: the one kept here may go first.
+    auto done = [this](std::function<void(const AssetFileDownloadRequest&)> inner) {
+        return [this, inner = std::move(inner)](const AssetFileDownloadRequest& r) {
+            AssetFileDownloadRequest keep = r;
+            m_Active.erase(r.Id());
+            if (inner) inner(keep);
+        };
+    };
+    callbacks.onSuccess = done(std::move(callbacks.onSuccess));
+    callbacks.onFailure = done(std::move(callbacks.onFailure));
+    AssetFileDownloadRequest request(m_Core.Downloader(), m_Cache,
                                     {.url = std::move(url),
                                      .relativeSavePath = std::move(path),
                                      .requiredVersion = version,
@@ -242,6 +260,8 @@ AssetFileDownloadRequest AssetsService::MakeDownload(std::string url, std::strin
                                      .maxFileBytes = m_Node.maxFileBytes,
                                      .now = Now()},
                                     std::move(callbacks));
+    m_Active[request.Id()] = request;
+    return request;
 }
 
 void AssetsService::DownloadResource(const std::string& resource, ProgressCallback progress,
@@ -278,12 +298,12 @@ void AssetsService::Download(const Chosen& chosen, ProgressCallback progress, Do
         {.onProgress = std::move(progress),
          .onSuccess =
              [this, key, succeeded](const AssetFileDownloadRequest& r) {
-                 m_Downloads.erase(key);
+                 Forget(key, r);
                  if (succeeded) succeeded(&r);
              },
          .onFailure =
              [this, key, failed](const AssetFileDownloadRequest& r) {
-                 m_Downloads.erase(key);
+                 Forget(key, r);
                  if (failed) failed(&r);
              }});
     m_Downloads[key] = request;
@@ -385,16 +405,16 @@ TextureRequestPtr AssetsService::LoadConfigured(const std::string& resource, con
         DownloadUrl(chosen), path, v.requiredVersion,
         {.onProgress = [weak](float p) { if (auto r = weak.lock()) r->SetProgress(p); },
          .onSuccess =
-             [this, key, request](const AssetFileDownloadRequest& d) {
-                 m_Downloads.erase(key);
-                 m_Waiting.erase(key);
-                 LoadFile(request, d.DownloadedFileLocation(), IO::TargetDirectory::PersistentDataPath);
+             [this, key, weak](const AssetFileDownloadRequest& d) {
+                 Forget(key, d);
+                 TextureRequestPtr request = weak.lock();
+                 if (request) LoadFile(request, d.DownloadedFileLocation(), IO::TargetDirectory::PersistentDataPath);
              },
          .onFailure =
-             [this, key, request](const AssetFileDownloadRequest& d) {
-                 m_Downloads.erase(key);
-                 m_Waiting.erase(key);
-                 if (request->IsDone) return;
+             [this, key, weak](const AssetFileDownloadRequest& d) {
+                 Forget(key, d);
+                 TextureRequestPtr request = weak.lock();
+                 if (!request || request->IsDone) return;
                  request->Error = d.Error();
                  request->StatusCode = d.StatusCode();
                  request->State = AssetRequestState::Idle;

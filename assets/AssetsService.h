@@ -92,6 +92,8 @@ private:
     void LoadFile(const TextureRequestPtr& request, std::string_view path, IO::TargetDirectory target);
     void Finish(const TextureRequestPtr& request, bool success);
     void Touch(const std::string& path, AssetMetadata meta) const;
+    // Forgets the variant's download only when it is still this one (a cancelled download answers late).
+    void Forget(const std::string& key, const AssetFileDownloadRequest& download);
     AssetFileDownloadRequest MakeDownload(std::string url, std::string path, uint32_t version,
                                           AssetFileDownloadCallbacks callbacks);
     void Clean();
@@ -103,6 +105,8 @@ private:
     std::vector<std::string> m_DefaultVariants;
     // The running download of each configured variant, by VariantKey.
     std::map<std::string, AssetFileDownloadRequest> m_Downloads;
+    // Every download not yet answered; dropping them at stop silences their late answers.
+    std::map<const void*, AssetFileDownloadRequest> m_Active;
     // Texture requests waiting on those downloads, so a cancel can end them.
     std::map<std::string, TextureRequestPtr> m_Waiting;
 };

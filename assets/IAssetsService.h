@@ -17,7 +17,8 @@ using TextureFinished = std::function<void(TextureAssetRequest&)>;
 using ProgressCallback = std::function<void(float)>;
 using DownloadCallback = std::function<void(const AssetFileDownloadRequest*)>;
 
-// Remote files in a versioned cache, and the pictures loaded from them. Main thread only.
+// Remote files in a versioned cache, and the pictures loaded from them. Main thread only. A
+// texture request the caller no longer holds is dropped when its download answers.
 class IAssetsService {
 public:
     virtual ~IAssetsService() = default;
