@@ -286,3 +286,40 @@ TEST_F(AssetsConfigured, VariantAndConfigurationErrorsCarryTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetsStatus, DownloaderCodesMapAsTheRequestsReportThem) {
+    using In = Vestra::IO::FileDownloadStatusCode;
+    using Out = AssetsRequestStatusCode;
+    struct Row {
+        In in;
+        Out out;
+    };
+    for (Row row : {Row{In::Success, Out::Success}, Row{In::UnknownError, Out::UnknownError},
+                    Row{In::Timeout, Out::UnknownError}, Row{In::FileSaveFailed, Out::ResourceSaveFailed},
+                    Row{In::NoSpaceOnDisk, Out::NoSpaceOnDisk}, Row{In::FileAlreadyExist, Out::ResourceSaveFailed},
+                    Row{In::BadWebRequest, Out::BadWebRequest}, Row{In::WebRequestCanceled, Out::WebRequestCanceled},
+                    Row{In::ServerError, Out::ServerError}})
+        EXPECT_EQ(Vestra::Assets::MapDownloadStatus(row.in), row.out) << int(row.in);
+}
+
+TEST(AssetsStart, APackagedCopyServesWhenItsVersionIsEnough) {
+    struct Row {
+        int packaged;
+        bool upToDate;
+    };
+    for (Row row : {Row{1, false}, Row{2, true}, Row{3, true}}) {
+        AssetsWorld world(R"({"resources": [{"identifier": "logo", "defaultVariant": {"requiredVersion": 2,
+            "streamingAssetsPath": "logo.png", "versionInStreamingAssets": )" +
+                          std::to_string(row.packaged) + "}}]}");
+        std::filesystem::create_directories(world.Streaming());
+        std::ofstream(world.Streaming() / "logo.png", std::ios::binary) << AssetsTest::kPicture;
+        EXPECT_EQ(world.Assets().IsResourceUpToDate("logo"), row.upToDate) << row.packaged;
+        if (!row.upToDate) continue;
+        TextureRequestPtr request = world.Assets().LoadTexture("logo");
+        EXPECT_TRUE(request->IsSuccessful) << request->Error;
+    }
+}
+
+}  // namespace
