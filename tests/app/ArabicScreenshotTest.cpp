@@ -14,6 +14,7 @@
 #include "app/desktop/FramePainter.h"
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Session.h"
+#include "tests/app/FreshSession.h"
 #include "app/desktop/TtfFontMetrics.h"
 #include "core/TextUtilityUnicode.h"
 #include "engine/core/GameObject.h"
@@ -53,13 +54,9 @@ char32_t BaseLetter(char32_t form) {
 class ArabicScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_Options.quiet = true;
         m_Options.language = "Arabic";
-        m_Options.dataDirectory = std::filesystem::temp_directory_path() / ("salon-arabic-shot-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_Options.dataDirectory);
-        const std::string binary = std::string(SALON_TEST_BINARY_DIR) + "/app/salon";
         std::string error;
-        m_Runtime = Salon::Desktop::StartSession(binary.c_str(), m_Options, {kW, kH}, error);
+        m_Runtime = Fixtures::StartFreshSession(m_Options, "arabic-shot", {kW, kH}, error);
         ASSERT_TRUE(m_Runtime) << error;
         m_Input.NoteScreen(*m_Runtime, {kW, kH});
         m_Runtime->RunFrames(10);
@@ -72,7 +69,7 @@ protected:
         SDL_DestroyRenderer(m_Renderer);
         SDL_FreeSurface(m_Surface);
         m_Runtime.reset();
-        std::filesystem::remove_all(m_Options.dataDirectory);
+        Fixtures::RemoveSessionData(m_Options);
     }
 
     Engine::Color Pixel(int x, int y) const {

@@ -13,6 +13,7 @@
 #include "app/desktop/FramePainter.h"
 #include "app/desktop/FrameSnapshot.h"
 #include "app/desktop/Session.h"
+#include "tests/app/FreshSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -31,13 +32,8 @@ constexpr int kWidth = 1280, kHeight = 720;
 class NetworkPopupWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_Options.quiet = true;
-        m_Options.dataDirectory =
-            std::filesystem::temp_directory_path() / ("salon-network-window-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_Options.dataDirectory);
-        const std::string binary = std::string(SALON_TEST_BINARY_DIR) + "/app/salon";
         std::string error;
-        m_Runtime = Salon::Desktop::StartSession(binary.c_str(), m_Options, {kWidth, kHeight}, error);
+        m_Runtime = Fixtures::StartFreshSession(m_Options, "network-window", {kWidth, kHeight}, error);
         ASSERT_TRUE(m_Runtime) << error;
     }
     void TearDown() override {
@@ -45,7 +41,7 @@ protected:
         SDL_DestroyRenderer(m_Renderer);
         SDL_FreeSurface(m_Surface);
         m_Runtime.reset();
-        std::filesystem::remove_all(m_Options.dataDirectory);
+        Fixtures::RemoveSessionData(m_Options);
     }
 
     // The window's pixel (origin top-left) as painted now, as 0xRRGGBB.

@@ -10,6 +10,7 @@
 #include "app/PrivacyPopupDialog.h"
 #include "app/desktop/DesktopInput.h"
 #include "app/desktop/Session.h"
+#include "tests/app/FreshSession.h"
 #include "core/Core.h"
 #include "core/IConsentService.h"
 #include "engine/core/GameObject.h"
@@ -29,19 +30,15 @@ constexpr float kW = 1280, kH = 720;
 class PrivacyPopupWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_Options.quiet = true;
-        m_Options.dataDirectory = std::filesystem::temp_directory_path() / ("salon-privacy-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_Options.dataDirectory);
-        const std::string binary = std::string(SALON_TEST_BINARY_DIR) + "/app/salon";
         std::string error;
-        m_Runtime = Salon::Desktop::StartSession(binary.c_str(), m_Options, {kW, kH}, error);
+        m_Runtime = Fixtures::StartFreshSession(m_Options, "privacy", {kW, kH}, error);
         ASSERT_TRUE(m_Runtime) << error;
         m_Input.NoteScreen(*m_Runtime, {kW, kH});
         m_Runtime->RunFrames(10);
     }
     void TearDown() override {
         m_Runtime.reset();
-        std::filesystem::remove_all(m_Options.dataDirectory);
+        Fixtures::RemoveSessionData(m_Options);
     }
     void Key(SDL_Keycode sym, SDL_Scancode code) {
         SDL_Event e{};
